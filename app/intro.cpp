@@ -1,0 +1,99 @@
+#include "app/intro.h"
+#include "app/frame.h"
+#include "app/window.h"
+#include "display/display.h"
+#include "display/icon.h"
+#include "display/images.h"
+#include "effects/bubbles.h"
+#include "effects/fish.h"
+#include "effects/moire.h"
+#include "effects/scroller.h"
+#include "effects/waves.h"
+#include "effects/writer.h"
+#include "music/music.h"
+#include "platform/i_random.h"
+#include "platform/i_system.h"
+#include "platform/i_timer.h"
+
+#include <cstdio>
+
+namespace {
+
+void build_wave_tables()
+{
+    build_wave(512, 110, wave512_110);
+    build_wave(128, 10, wave128_10);
+    build_wave(128, 12, wave128_12);
+    build_wave(128, 6, wave128_6);
+    build_wave(128, 16, wave128_16);
+    build_wave(128, 8, wave128_8);
+    build_wave(256, 50, wave256_50);
+    build_wave(256, 90, wave256_90);
+}
+
+bool open_window()
+{
+    IconPixels icon;
+    bool has_icon = load_window_icon(&icon);
+    if (!i_create_window(window_title, has_icon ? &icon : nullptr)) return false;
+    main_window = true;
+    return true;
+}
+
+} // namespace
+
+int32_t init_intro()
+{
+    build_spiral();
+    write_module_file();
+    if (!open_window()) {
+        // Nothing to show and no message, but the temporary module file must not stay.
+        release_all();
+        return 1;
+    }
+    i_show_window();
+    if (DisplaySetup setup = create_display(); setup.message)
+        return report_startup_failure(setup.code, setup.message);
+    int32_t palette_code = create_display_palette();
+    if (const char* failure = load_scene_images()) return report_startup_failure(palette_code, failure);
+    set_colour_keys();
+    IntroPhase = Opening;
+    build_wave_tables();
+    clear_writer();
+    clear_scroller();
+    writer_rect = Rect{0, 0, 276, 148};
+    i_srand(static_cast<uint32_t>(i_time_seconds()));
+    init_bubbles();
+    init_fish();
+    prepare_rings();
+    music_startup();
+    return 0;
+}
+
+int32_t report_startup_failure(int32_t code, const char* message)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%s", message);
+    release_all();
+    i_message_box(window_title, text);
+    destroy_main_window();
+    return code;
+}
+
+void release_all()
+{
+    release_display();
+    music_shutdown();
+}
+
+void hand_over()
+{
+    i_hand_over(follow_on_name);
+}
+
+int run_intro()
+{
+    if (init_intro() != 0) return 0;
+    run_message_loop();
+    return 0;
+}

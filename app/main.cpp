@@ -1,0 +1,6 @@
+#include "app/intro.h"
+
+int main()
+{
+    return run_intro();
+}

@@ -1,0 +1,81 @@
+#include "app/window.h"
+#include "app/frame.h"
+#include "app/intro.h"
+
+bool main_window = false;
+bool app_active = false;
+
+namespace {
+
+// Escape and the left button: the farewell in the show, an immediate close in the opening.
+void on_press()
+{
+    if (IntroPhase == Show || IntroPhase == Farewell)
+        IntroPhase = Farewell;
+    else
+        post_close_request();
+}
+
+// What the system does with a message the program leaves alone.
+int32_t default_handling(const Message& message)
+{
+    if (message.id == msg_close) destroy_main_window();
+    return 0;
+}
+
+} // namespace
+
+int32_t window_procedure(const Message& message)
+{
+    switch (message.id) {
+    case msg_destroy:
+        release_all();
+        hand_over();
+        i_post_message({msg_quit, 0});
+        return 0;
+    case msg_activate_app:
+        app_active = message.wparam == 1 || message.wparam == 2;
+        return 0;
+    case msg_set_cursor:
+        i_hide_cursor();
+        return 1;
+    case msg_key_down:
+        if (message.wparam != key_escape) return default_handling(message);
+        on_press();
+        return 0;
+    case msg_lbutton_down:
+        on_press();
+        return 0;
+    default:
+        return default_handling(message);
+    }
+}
+
+void destroy_main_window()
+{
+    if (!main_window) return;
+    i_destroy_window();
+    main_window = false;
+    window_procedure({msg_destroy, 0});
+}
+
+void post_close_request()
+{
+    i_post_message({msg_close, 0});
+}
+
+int32_t run_message_loop()
+{
+    for (;;) {
+        Message message;
+        if (i_peek_message(&message)) {
+            message = i_get_message();
+            if (message.id == msg_quit) return static_cast<int32_t>(message.wparam);
+            window_procedure(message);
+        } else if (app_active) {
+            render_frame();
+        } else {
+            i_wait_message();
+        }
+    }
+}

@@ -1,0 +1,6 @@
+#include "display/icon.h"
+
+bool load_window_icon(IconPixels*)
+{
+    return false;
+}

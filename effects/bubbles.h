@@ -1,0 +1,3 @@
+#pragma once
+void init_bubbles();
+void draw_bubbles();

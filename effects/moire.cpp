@@ -1,0 +1,4 @@
+#include "effects/moire.h"
+void prepare_rings() {}
+void draw_moire() {}
+void draw_moire_frame() {}

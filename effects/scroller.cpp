@@ -1,0 +1,3 @@
+#include "effects/scroller.h"
+void clear_scroller() {}
+void draw_scroller() {}

@@ -1,0 +1,3 @@
+#pragma once
+void clear_scroller();
+void draw_scroller();

@@ -1,0 +1,155 @@
+// The headless audio output: a WAV file written as the frames drive the mixing.
+#include "platform/headless/headless_audio.h"
+#include "platform/i_audio.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t wav_header_bytes = 44;
+constexpr uint32_t bytes_per_frame = audio_channels * sizeof(int16_t);
+// The RIFF sizes are 32-bit.
+constexpr uint64_t max_data_bytes = 0xFFFFFFFFu - (wav_header_bytes - 8);
+
+std::FILE* wav_file = nullptr;
+std::string wav_path;
+uint64_t data_bytes = 0;
+bool output_open = false;
+bool wav_ok = true;
+
+void fail(const char* what)
+{
+    if (wav_ok) std::fprintf(stderr, "marivane: %s %s: %s\n", what, wav_path.c_str(), std::strerror(errno));
+    wav_ok = false;
+}
+
+void put_u16(unsigned char* at, uint32_t value)
+{
+    at[0] = static_cast<unsigned char>(value);
+    at[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void put_u32(unsigned char* at, uint32_t value)
+{
+    put_u16(at, value & 0xFFFF);
+    put_u16(at + 2, value >> 16);
+}
+
+bool write_header(uint32_t data_size)
+{
+    unsigned char header[wav_header_bytes];
+    std::memcpy(header, "RIFF", 4);
+    put_u32(header + 4, wav_header_bytes - 8 + data_size);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put_u32(header + 16, 16);
+    put_u16(header + 20, 1); // PCM
+    put_u16(header + 22, audio_channels);
+    put_u32(header + 24, audio_rate);
+    put_u32(header + 28, audio_rate * bytes_per_frame);
+    put_u16(header + 32, bytes_per_frame);
+    put_u16(header + 34, 16);
+    std::memcpy(header + 36, "data", 4);
+    put_u32(header + 40, data_size);
+    return std::fseek(wav_file, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, wav_file) == sizeof header;
+}
+
+// WAV samples are little-endian; on a big-endian machine they are swapped in pieces.
+bool write_samples(const int16_t* stereo, uint32_t frames)
+{
+    size_t samples = static_cast<size_t>(frames) * audio_channels;
+    if constexpr (std::endian::native == std::endian::little)
+        return std::fwrite(stereo, sizeof(int16_t), samples, wav_file) == samples;
+    uint16_t swapped[1024];
+    for (size_t done = 0; done < samples;) {
+        size_t piece = std::min(samples - done, sizeof swapped / sizeof swapped[0]);
+        for (size_t i = 0; i < piece; ++i) {
+            uint16_t sample = static_cast<uint16_t>(stereo[done + i]);
+            swapped[i] = static_cast<uint16_t>(sample << 8 | sample >> 8);
+        }
+        if (std::fwrite(swapped, sizeof swapped[0], piece, wav_file) != piece) return false;
+        done += piece;
+    }
+    return true;
+}
+
+void finish_wav()
+{
+    if (!wav_file) return;
+    if (wav_ok && !write_header(static_cast<uint32_t>(data_bytes))) fail("cannot complete the audio file");
+    if (std::fflush(wav_file) != 0) fail("cannot write the audio file");
+    if (std::fclose(wav_file) != 0) fail("cannot close the audio file");
+    wav_file = nullptr;
+    output_open = false;
+}
+
+} // namespace
+
+bool headless_audio_write_wav(const char* path)
+{
+    finish_wav();
+    wav_path = path;
+    wav_ok = true;
+    data_bytes = 0;
+    wav_file = std::fopen(path, "wb");
+    if (!wav_file) {
+        fail("cannot create the audio file");
+        return false;
+    }
+    // A placeholder until the close knows the sizes.
+    if (!write_header(0)) fail("cannot write the audio file");
+    return true;
+}
+
+bool headless_audio_finish()
+{
+    finish_wav();
+    return wav_ok;
+}
+
+bool headless_audio_ok()
+{
+    return wav_ok;
+}
+
+bool i_audio_open()
+{
+    if (!wav_file || output_open) return false;
+    output_open = true;
+    return true;
+}
+
+uint32_t i_audio_queued_frames()
+{
+    return 0;
+}
+
+void i_audio_queue(const int16_t* stereo, uint32_t frames)
+{
+    if (!output_open || !wav_ok) return;
+    uint64_t bytes = static_cast<uint64_t>(frames) * bytes_per_frame;
+    if (data_bytes + bytes > max_data_bytes) {
+        errno = EFBIG;
+        fail("the audio is too long for the file");
+        return;
+    }
+    if (!write_samples(stereo, frames)) fail("cannot write the audio file");
+    data_bytes += bytes;
+}
+
+// Nothing waits: every sample is in the file as soon as it is mixed.
+void i_audio_clear() {}
+
+void i_audio_close()
+{
+    finish_wav();
+}
+
+bool i_audio_driven_by_frames()
+{
+    return true;
+}

@@ -1,0 +1,172 @@
+// The headless backend: window, messages, presentation and clocks without a display.
+#include "platform/headless/headless.h"
+#include "platform/i_timer.h"
+#include "platform/i_video.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+HeadlessState headless;
+
+namespace {
+
+constexpr uint32_t queue_size = 64;
+Message queue[queue_size];
+uint32_t queue_head = 0;
+uint32_t queue_length = 0;
+
+struct ScriptedMessage {
+    uint32_t after_presents;
+    Message message;
+};
+constexpr uint32_t script_size = 256;
+ScriptedMessage script[script_size];
+uint32_t script_length = 0;
+
+void push(Message message)
+{
+    if (queue_length == queue_size) return;
+    queue[(queue_head + queue_length) % queue_size] = message;
+    ++queue_length;
+}
+
+// Moves every scripted message that is due into the queue, in script order.
+void deliver_due(bool force_next)
+{
+    uint32_t kept = 0;
+    bool forced = false;
+    for (uint32_t i = 0; i < script_length; ++i) {
+        bool due = script[i].after_presents <= headless.presents;
+        if (!due && force_next && !forced) {
+            due = true;
+            forced = true;
+        }
+        if (due)
+            push(script[i].message);
+        else
+            script[kept++] = script[i];
+    }
+    script_length = kept;
+}
+
+} // namespace
+
+void headless_reset()
+{
+    headless = HeadlessState{};
+    queue_head = queue_length = 0;
+    script_length = 0;
+}
+
+void headless_post_after(uint32_t after_presents, Message message)
+{
+    if (script_length == script_size) return;
+    // Kept sorted by frame; equal frames keep the order they were posted in.
+    uint32_t at = script_length;
+    while (at > 0 && script[at - 1].after_presents > after_presents) {
+        script[at] = script[at - 1];
+        --at;
+    }
+    script[at] = {after_presents, message};
+    ++script_length;
+}
+
+uint64_t headless_elapsed_ms()
+{
+    return headless.slept_ms + headless.extra_ms + static_cast<uint64_t>(headless.presents) * 1000 / headless.fps;
+}
+
+bool i_create_window(const char*, const IconPixels*)
+{
+    if (headless.fail_window) return false;
+    headless.window_exists = true;
+    return true;
+}
+
+void i_show_window()
+{
+    headless.window_shown = true;
+    push({msg_activate_app, 1});
+}
+
+void i_destroy_window()
+{
+    headless.window_exists = false;
+    headless.window_shown = false;
+}
+
+void i_hide_cursor() {}
+
+bool i_peek_message(Message* out)
+{
+    deliver_due(false);
+    if (queue_length == 0) return false;
+    *out = queue[queue_head];
+    return true;
+}
+
+void i_wait_message()
+{
+    deliver_due(false);
+    if (queue_length > 0) return;
+    // Nothing is drawn while waiting, so no frame would ever make the next scripted
+    // message due: time passes and it arrives. With an empty script the run is over.
+    deliver_due(true);
+    if (queue_length == 0) push({msg_close, 0});
+}
+
+Message i_get_message()
+{
+    if (queue_length == 0) i_wait_message();
+    Message message = queue[queue_head];
+    queue_head = (queue_head + 1) % queue_size;
+    --queue_length;
+    return message;
+}
+
+void i_post_message(Message message)
+{
+    push(message);
+}
+
+void i_message_box(const char* caption, const char* text)
+{
+    ++headless.message_boxes;
+    headless.last_message_box = text;
+    if (!headless.quiet) std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+DrawResult i_video_step(VideoStep step)
+{
+    return headless.fail_video_step == step ? draw_failed : draw_ok;
+}
+
+DrawResult i_video_present(const Surface& shown, const Palette& palette)
+{
+    ++headless.presents;
+    if (headless.present_hook) headless.present_hook(headless.presents, shown, palette, headless.present_user);
+    return draw_ok;
+}
+
+void i_video_release() {}
+
+uint32_t i_tick_count()
+{
+    uint64_t ms = static_cast<uint64_t>(headless.start_time) * 1000 + headless_elapsed_ms() + headless.tick_offset;
+    return static_cast<uint32_t>(ms);
+}
+
+int64_t i_time_seconds()
+{
+    return headless.start_time + static_cast<int64_t>(headless_elapsed_ms() / 1000);
+}
+
+void i_sleep_ms(uint32_t milliseconds)
+{
+    headless.slept_ms += milliseconds;
+}
+
+void i_hand_over(const char* name)
+{
+    if (access(name, F_OK) == 0) std::printf("would start the follow-on program ./%s\n", name);
+}

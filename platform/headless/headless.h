@@ -1,0 +1,39 @@
+// Control of the headless backend: the tests and the capture tool drive the intro
+// with a script of messages, a virtual display and virtual clocks whose time is the
+// number of presented frames.
+#pragma once
+#include "platform/i_surface.h"
+#include "platform/i_window.h"
+
+#include <cstdint>
+#include <string>
+
+// Called after every present with its 1-based index, the visible pixels and palette.
+using PresentHook = void (*)(uint32_t index, const Surface& shown, const Palette& palette, void* user);
+
+struct HeadlessState {
+    uint32_t fps = 60;
+    int64_t start_time = 0;      // the wall clock at program start, seconds since 1970
+    uint32_t tick_offset = 0;    // added to the millisecond counter (to test its wrap)
+    uint64_t slept_ms = 0;       // virtual time spent in sleeps
+    uint64_t extra_ms = 0;       // virtual time added by a test
+    uint32_t presents = 0;
+    bool window_exists = false;
+    bool window_shown = false;
+    bool fail_window = false;
+    int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
+    uint32_t message_boxes = 0;
+    std::string last_message_box;
+    PresentHook present_hook = nullptr;
+    void* present_user = nullptr;
+    bool quiet = false;           // keep message boxes off standard error
+};
+
+extern HeadlessState headless;
+
+// Back to a fresh process: no window, empty queue and script, clocks at zero.
+void headless_reset();
+// Delivers `message` once `after_presents` frames have been presented.
+void headless_post_after(uint32_t after_presents, Message message);
+// Virtual milliseconds since program start.
+uint64_t headless_elapsed_ms();

@@ -1,0 +1,42 @@
+// The program's one window and its message queue.
+#pragma once
+#include <cstdint>
+
+enum MessageId : uint32_t {
+    msg_activate_app = 0, // wparam 1: gained, 0: lost
+    msg_set_cursor,
+    msg_key_down,         // wparam: the key (27 = Escape)
+    msg_lbutton_down,
+    msg_close,
+    msg_destroy,
+    msg_quit,             // wparam: the exit code
+};
+
+struct Message {
+    MessageId id;
+    uint32_t wparam;
+};
+
+constexpr uint32_t key_escape = 27;
+
+// A 32x32 picture of 32-bit ARGB pixels, top row first.
+struct IconPixels {
+    uint32_t argb[32 * 32];
+};
+
+// Borderless, full screen, on top, no mouse pointer. False when it cannot be made.
+bool i_create_window(const char* title, const IconPixels* icon);
+void i_show_window();
+void i_destroy_window();
+void i_hide_cursor();
+
+// True when a message waits; copies it without removing it.
+bool i_peek_message(Message* out);
+// Removes and returns the next message, waiting for one if needed.
+Message i_get_message();
+// Blocks until a message waits.
+void i_wait_message();
+void i_post_message(Message message);
+
+// A modal box with one OK button; standard error when no box can be shown.
+void i_message_box(const char* caption, const char* text);

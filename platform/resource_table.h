@@ -1,0 +1,14 @@
+// The table the resource embedder generates at build time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct ResourceEntry {
+    int32_t type;       // a ResourceType
+    const char* name;   // upper-case name, or "#N" for a number
+    const uint8_t* data;
+    size_t size;
+};
+
+extern const ResourceEntry resource_table[];
+extern const size_t resource_count;

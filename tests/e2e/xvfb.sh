@@ -1,0 +1,69 @@
+# Shared by the end-to-end checks: a private virtual X server and small assertions.
+# Usage: source it, then `start_xvfb WIDTHxHEIGHT`.
+
+work=$(mktemp -d /tmp/marivane-e2e-XXXXXX)
+failures=0
+xvfb_pid=""
+
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    pkill -f "$work" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Seconds since 1970 with fractions.
+now() {
+    date +%s.%N
+}
+
+# The window id of the intro once it is mapped, or nothing after $1 seconds.
+wait_for_window() {
+    local deadline
+    deadline=$(echo "$(now) + $1" | bc)
+    while (( $(echo "$(now) < $deadline" | bc) )); do
+        local id
+        id=$(xdotool search --onlyvisible --name '^Marivane$' 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.02
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 (a child of this shell) to end and sets
+# exit_code to its exit code, or 255 when it had to be killed.
+wait_for_exit() {
+    local deadline
+    deadline=$(echo "$(now) + $2" | bc)
+    while kill -0 "$1" 2>/dev/null && [ -z "$(ps -o stat= -p "$1" | grep Z)" ]; do
+        if ! (( $(echo "$(now) < $deadline" | bc) )); then
+            kill -9 "$1" 2>/dev/null
+            wait "$1" 2>/dev/null
+            exit_code=255
+            return
+        fi
+        sleep 0.01
+    done
+    wait "$1"
+    exit_code=$?
+}

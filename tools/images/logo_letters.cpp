@@ -1,0 +1,1 @@
+#include "images/pictures.h"

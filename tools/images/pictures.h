@@ -1,0 +1,18 @@
+// Every picture of the intro, each drawn by its own module.
+#pragma once
+#include "images/icon_file.h"
+#include "images/picture.h"
+
+#include <vector>
+
+inline constexpr Rgb scene_blue{15, 10, 100}; // the fish's and bubbles' transparent ground
+
+Picture draw_rings();
+Picture draw_bubble(int size);
+Picture draw_logo();
+Picture draw_pink_fish();
+Picture draw_golden_fish();
+Picture draw_tri_fish();
+Picture draw_font();
+Picture draw_signet();
+std::vector<IconImage> draw_icon();
