@@ -2,6 +2,8 @@
 #include "app/intro.h"
 #include "app/png_frames.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/sound_drive.h"
 
 #include <cerrno>
 #include <charconv>
@@ -14,6 +16,7 @@
 
 const char* const capture_usage =
     "usage: marivane-capture --out DIR [--frames N] [--fps F] [--start-time T] [--press K]...\n"
+    "                        [--audio FILE.wav]\n"
     "  Runs the intro without a display and writes every presented frame as\n"
     "  DIR/frame_NNNNNN.png (640x480, 8-bit indexed with the frame's palette).\n"
     "  --out DIR         folder for the frames (made if needed)\n"
@@ -21,6 +24,7 @@ const char* const capture_usage =
     "  --fps F           frames per second of the virtual display (default 60)\n"
     "  --start-time T    the wall clock at start, in seconds since 1970 (default: now)\n"
     "  --press K         a left click after frame K-1 and before frame K (repeatable)\n"
+    "  --audio FILE.wav  the music as a 44100 Hz 16-bit stereo WAV, in step with the frames\n"
     "  Without --frames the run ends when the intro closes, so a --press is needed.\n"
     "  --help            this text\n";
 
@@ -36,6 +40,8 @@ bool parse_number(const char* text, Number min, Number max, Number& out)
 
 struct CaptureRun {
     std::string out_dir;
+    uint32_t fps = 60;
+    bool audio = false;
     uint32_t written = 0;
     bool failed = false;
 };
@@ -54,6 +60,8 @@ void write_frame(uint32_t index, const Surface& shown, const Palette& palette, v
         return;
     }
     ++run.written;
+    // The samples up to this present, mixed with the volume this frame set.
+    if (run.audio) sound_drive_to(sound_frames_for_presents(index, run.fps));
 }
 
 bool prepare_folder(const std::string& dir)
@@ -88,6 +96,9 @@ const char* parse_capture_arguments(int argc, const char* const* argv, CaptureOp
         } else if (word == "--start-time") {
             if (!parse_number<int64_t>(value, 0, 253'402'300'799, options.start_time))
                 return "--start-time takes whole seconds since 1970";
+        } else if (word == "--audio") {
+            if (!*value) return "--audio needs a file name";
+            options.audio_path = value;
         } else if (word == "--press") {
             uint32_t frame = 0;
             if (!parse_number<uint32_t>(value, 1, 100'000'000, frame)) return "--press takes a frame number of at least 1";
@@ -105,8 +116,9 @@ const char* parse_capture_arguments(int argc, const char* const* argv, CaptureOp
 int run_capture(const CaptureOptions& options)
 {
     if (!prepare_folder(options.out_dir)) return 1;
-    CaptureRun run{options.out_dir};
+    CaptureRun run{options.out_dir, options.fps, !options.audio_path.empty()};
     headless_reset();
+    if (run.audio && !headless_audio_write_wav(options.audio_path.c_str())) return 1;
     headless.fps = options.fps;
     headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
     headless.present_hook = write_frame;
@@ -114,6 +126,7 @@ int run_capture(const CaptureOptions& options)
     for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
     if (options.frames > 0) headless_post_after(options.frames, {msg_close, 0});
     run_intro();
+    if (run.audio && !headless_audio_finish()) return 1;
     if (run.failed) return 1;
     std::printf("wrote %u frames to %s\n", run.written, options.out_dir.c_str());
     return 0;

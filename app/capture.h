@@ -11,6 +11,7 @@ struct CaptureOptions {
     uint32_t fps = 60;
     int64_t start_time = -1;    // -1: the real current time
     std::vector<uint32_t> presses;
+    std::string audio_path;     // the music as a WAV file, mixed in step with the frames
     bool help = false;
 };
 

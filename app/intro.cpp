@@ -2,6 +2,7 @@
 #include "app/frame.h"
 #include "app/window.h"
 #include "display/display.h"
+#include "display/palette.h"
 #include "display/icon.h"
 #include "display/images.h"
 #include "effects/bubbles.h"

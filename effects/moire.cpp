@@ -1,4 +1,142 @@
 #include "effects/moire.h"
-void prepare_rings() {}
-void draw_moire() {}
-void draw_moire_frame() {}
+#include "display/display.h"
+#include "effects/waves.h"
+
+#include <cstring>
+
+int32_t moire_phase_a = 13;
+int32_t moire_phase_b = 0;
+int32_t moire_phase_c = 35;
+int32_t moire_phase_d = 128;
+
+namespace {
+
+constexpr uint8_t band_index = 64;
+constexpr uint8_t outline_index = 255;
+constexpr int32_t word_bytes = 8;
+
+constexpr uint64_t low_seven_bits = 0x7f7f7f7f7f7f7f7full;
+constexpr uint64_t high_bits = 0x8080808080808080ull;
+
+// Eight pixels added byte by byte, each wrapping on its own. With the usual 0 and 64
+// no carry would cross anyway, but after a lost surface the window may still hold
+// other values, and they must not bleed into their neighbours.
+uint64_t add_pixels(uint64_t pixels, uint64_t bands)
+{
+    return ((pixels & low_seven_bits) + (bands & low_seven_bits)) ^ ((pixels ^ bands) & high_bits);
+}
+
+void add_row(uint8_t* target, const uint8_t* ring)
+{
+    for (int32_t k = 0; k < moire_width; k += word_bytes) {
+        uint64_t bands;
+        std::memcpy(&bands, ring + k, word_bytes);
+        if (bands == 0) continue; // most of window 2 is background
+        uint64_t pixels;
+        std::memcpy(&pixels, target + k, word_bytes);
+        pixels = add_pixels(pixels, bands);
+        std::memcpy(target + k, &pixels, word_bytes);
+    }
+}
+
+// No clipping here either: a window that does not lie wholly inside both surfaces
+// (only possible with a wrongly sized image) is left out.
+bool window_fits(const RingCorner& corner)
+{
+    const Surface* ring = display.ring_surface;
+    const Surface* back = display.back_buffer;
+    return corner.column >= 0 && corner.row >= 0 && corner.column + moire_width <= ring->width &&
+           corner.row + moire_height <= ring->height && moire_left + moire_width <= back->width &&
+           moire_top + moire_height <= back->height;
+}
+
+void add_window_2(const RingCorner& corner)
+{
+    uint8_t* back;
+    int32_t back_pitch;
+    if (!lock_surface(display.back_buffer, &back, &back_pitch)) return;
+    uint8_t* ring;
+    int32_t ring_pitch;
+    if (!lock_surface(display.ring_surface, &ring, &ring_pitch)) {
+        unlock_surface(display.back_buffer);
+        return;
+    }
+    if (window_fits(corner)) {
+        for (int32_t r = 0; r < moire_height; ++r) {
+            uint8_t* target = back + static_cast<size_t>(moire_top + r) * back_pitch + moire_left;
+            const uint8_t* source = ring + static_cast<size_t>(corner.row + r) * ring_pitch + corner.column;
+            add_row(target, source);
+        }
+    }
+    unlock_surface(display.ring_surface);
+    unlock_surface(display.back_buffer);
+}
+
+void advance_phases()
+{
+    moire_phase_a = (moire_phase_a + 2) & 511;
+    moire_phase_b = (moire_phase_b + 1) & 511;
+    moire_phase_c = (moire_phase_c + 3) & 511;
+    moire_phase_d = (moire_phase_d + 1) & 511;
+}
+
+} // namespace
+
+Rect moire_window_1()
+{
+    const int32_t a = wave512_110[moire_phase_a];
+    const int32_t b = wave512_110[moire_phase_b];
+    const int32_t c = wave512_110[moire_phase_c];
+    const int32_t d = wave512_110[moire_phase_d];
+    // Truncates toward zero: a numerator of -5 gives -1.
+    const int32_t m = (a + b + c + 200) / 3;
+    return Rect{m + 100, d + 140, m + 356, d + 320};
+}
+
+RingCorner moire_window_2()
+{
+    const int32_t a = wave512_110[moire_phase_a];
+    const int32_t b = wave512_110[moire_phase_b];
+    const int32_t d = wave512_110[moire_phase_d];
+    // The floor, unlike window 1: -19 halves to -10.
+    return RingCorner{150 + ((a + d) >> 1), 160 + b};
+}
+
+void prepare_rings()
+{
+    uint8_t* pixels;
+    int32_t pitch;
+    Surface* ring = display.ring_surface;
+    if (!lock_surface(ring, &pixels, &pitch)) return;
+    for (int32_t y = 0; y < ring->height; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        for (int32_t x = 0; x < ring->width; ++x)
+            if (row[x] != 0) row[x] = band_index;
+    }
+    unlock_surface(ring);
+}
+
+void draw_moire()
+{
+    blit_to_back(moire_left, moire_top, display.ring_surface, moire_window_1(), false);
+    add_window_2(moire_window_2());
+    advance_phases();
+}
+
+void draw_moire_frame()
+{
+    static constexpr Rect sides[4] = {
+        {255, 250, 512, 251}, // top, with the top-left corner
+        {255, 251, 256, 432}, // left, with the bottom-left corner
+        {512, 250, 513, 431}, // right, with the top-right corner
+        {256, 431, 513, 432}, // bottom, with the bottom-right corner
+    };
+    // One group: only the last fill's result decides whether all four go again.
+    for (;;) {
+        for (int32_t i = 0; i < 3; ++i) i_colour_fill(display.back_buffer, &sides[i], outline_index);
+        DrawResult last = i_colour_fill(display.back_buffer, &sides[3], outline_index);
+        if (last == draw_still_drawing) continue;
+        if (last == draw_surface_lost) restore_all();
+        return;
+    }
+}

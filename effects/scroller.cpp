@@ -1,3 +1,72 @@
 #include "effects/scroller.h"
-void clear_scroller() {}
-void draw_scroller() {}
+#include "display/display.h"
+#include "effects/waves.h"
+
+// Blank at both ends, so that the restart at the '#' cannot be seen.
+const char scroll_text[scroll_text_length + 5] =
+    "                      "
+    "WELCOME, DEAR VIEWERS, TO MARIVANE, A TINY INTRO FROM OZINAR AND TERVIL.  "
+    "CODE AND SPIRALS BY TERVIL. PICTURES, FONT AND FISH BY OZINAR. THE TUNE WAS "
+    "TRACKED BY BOTH OF US ON WARM SUMMER NIGHTS.   "
+    "FINISHED ON 26/7/1999 AFTER TOO MUCH TEA.  "
+    "LEAN BACK, WATCH THE BUBBLES RISE AND THE FISH GO BY. PRESS ESCAPE TO QUIT."
+    "                             "
+    "#    ";
+
+int32_t scroll_index = 0;
+int32_t scroll_pixel = 14; // the first call rebuilds at once
+int32_t scroll_wave_index = 43;
+
+namespace {
+
+constexpr int32_t glyph_width = 14;
+constexpr int32_t glyph_height = 7;
+constexpr int32_t glyphs_per_row = 30;
+constexpr char end_marker = '#';
+
+void draw_cell(int32_t cell, char character)
+{
+    blit_to_surface(display.scroll_surface, scroll_cell_width * cell, 0, display.font_surface,
+                    glyph_rect(static_cast<unsigned char>(character)), false);
+}
+
+// Every cell moves one character on, so with the window back at column 0 the text
+// stands exactly one pixel further left than in the frame before.
+void rebuild_strip()
+{
+    for (int32_t cell = 0; cell < scroll_cells - 1; ++cell) draw_cell(cell, scroll_text[scroll_index + cell]);
+    char last = scroll_text[scroll_index + scroll_cells - 1];
+    if (last == end_marker) {
+        last = scroll_text[0];
+        scroll_index = 0;
+    }
+    draw_cell(scroll_cells - 1, last);
+    ++scroll_index;
+    scroll_pixel = 0;
+}
+
+} // namespace
+
+Rect glyph_rect(int32_t code)
+{
+    const int32_t glyph = code - 32;
+    if (code <= 61) return Rect{glyph_width * glyph, 0, glyph_width * glyph + glyph_width, glyph_height};
+    const int32_t column = glyph - glyphs_per_row;
+    return Rect{glyph_width * column, glyph_height, glyph_width * column + glyph_width, 2 * glyph_height};
+}
+
+void clear_scroller()
+{
+    fill_rect(display.scroll_surface, nullptr, 0);
+}
+
+void draw_scroller()
+{
+    if (scroll_pixel == scroll_cell_width - 1)
+        rebuild_strip();
+    else
+        ++scroll_pixel;
+    const int32_t row = scroll_band_row + wave128_16[scroll_wave_index];
+    blit_to_back(0, row, display.scroll_surface, Rect{scroll_pixel, 0, scroll_pixel + scroll_band_width, 8}, true);
+    scroll_wave_index = (scroll_wave_index + 1) & 127;
+}

@@ -1,4 +1,7 @@
 #include "effects/waves.h"
+
+#include <cmath>
+
 int32_t wave512_110[512];
 int32_t wave128_10[128];
 int32_t wave128_12[128];
@@ -7,4 +10,16 @@ int32_t wave128_16[128];
 int32_t wave128_8[128];
 int32_t wave256_50[256];
 int32_t wave256_90[256];
-void build_wave(int32_t, int32_t, int32_t*) {}
+
+void build_wave(int32_t n, int32_t amplitude, int32_t* table)
+{
+    if (n <= 0) return;
+    // 6.2831, not 2 pi: the tables were tuned with this constant and the check
+    // values depend on it. Double precision and repeated addition, as tuned.
+    const double step = 6.2831 / n;
+    double angle = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        angle += step;
+        table[i] = static_cast<int32_t>(amplitude * std::sin(angle));
+    }
+}

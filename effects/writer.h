@@ -1,7 +1,43 @@
+// The text writer: four pages of 16 x 16 characters typed one a frame in a spiral,
+// held about five seconds, wiped from top and bottom, cycled; shown in a box that
+// wobbles on two sine tables.
 #pragma once
 #include "platform/i_surface.h"
+
+#include <cstdint>
+
+constexpr int32_t page_columns = 16;
+constexpr int32_t page_cells = 256;
+constexpr int32_t writer_background = 250;
+
+struct SpiralCell {
+    int16_t column, row, index; // index = 16 x row + column
+};
+
+// Clockwise inward from the top-left corner; the last cell is column 7, row 8.
+extern SpiralCell spiral_order[page_cells];
+// Four pages stored row by row: frame rows of '-' at the top and bottom, '.' at the sides.
+extern const char writer_text[4 * page_cells + 1];
+
+extern int32_t typed_count;    // characters of the current page typed, 0..256
+extern bool page_done;         // from the frame after the last character until the next page
+extern double page_done_time;  // wall-clock seconds when the page was finished
+extern int32_t hold_seconds;   // whole seconds since then, as last measured
+extern int32_t wipe_row;       // 0, 2, ..., 148
+extern int32_t page_number;    // 1..page_count
+extern int32_t page_offset;    // first character of the current page in writer_text
+extern int32_t page_count;
+extern int32_t box_wave_x;     // into wave256_90, steps by 1
+extern int32_t box_wave_y;     // into wave256_50, steps by 2
+
+// The part of writer_surface copied as the box.
 extern Rect writer_rect;
+
 void build_spiral();
 void clear_writer();
+// Fills one row from the top and one from the bottom; they meet and pass in the middle.
+void wipe_step();
+// The index-255 backdrop one pixel larger than the box on every side.
 void draw_writer_frame();
+// Types, holds, wipes or changes the page, then copies the box and moves the wobble.
 void draw_writer();

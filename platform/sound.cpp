@@ -121,7 +121,7 @@ void apply_volume(int16_t* samples, uint32_t count, uint32_t volume)
         samples[i] = static_cast<int16_t>(samples[i] * static_cast<int32_t>(volume) / static_cast<int32_t>(full_volume));
 }
 
-void render(int16_t* stereo, uint32_t frames)
+void render(int16_t* stereo, uint32_t frames, uint32_t volume)
 {
     uint32_t samples = frames * audio_channels;
     if (!playing_module || playing_ended) {
@@ -134,21 +134,22 @@ void render(int16_t* stereo, uint32_t frames)
     // every later one is silence too.
     if (result == -XMP_END) playing_ended = true;
     else if (result < 0) std::memset(stereo, 0, samples * sizeof(int16_t));
-    apply_volume(stereo, samples, master_volume.load(std::memory_order_relaxed));
+    apply_volume(stereo, samples, volume);
 }
 
-// Caller holds sound_mutex.
+// One mixing pass, at one volume throughout; caller holds sound_mutex.
 void mix_frames(uint64_t frames)
 {
+    uint32_t volume = master_volume.load();
     while (frames > 0) {
         uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(frames, mix_chunk_frames));
-        render(mix_buffer, chunk);
+        render(mix_buffer, chunk, volume);
         output_queue(mix_buffer, chunk);
         frames -= chunk;
     }
 }
 
-// One pass of the player thread; caller holds sound_mutex.
+// What the player thread does on each wake-up; caller holds sound_mutex.
 void top_up_output()
 {
     if (output == OutputKind::closed) return;

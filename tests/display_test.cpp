@@ -3,6 +3,7 @@
 #include "app/intro.h"
 #include "app/window.h"
 #include "display/display.h"
+#include "display/palette.h"
 #include "display/images.h"
 #include "intro_fixture.h"
 #include "platform/i_video.h"

@@ -2,6 +2,8 @@
 #pragma once
 #include "app/frame.h"
 #include "app/intro.h"
+#include "app/transitions.h"
+#include "app/window.h"
 #include "platform/headless/headless.h"
 
 #include <cstdint>
@@ -27,9 +29,23 @@ inline void record_present(uint32_t, const Surface& shown, const Palette& palett
     run.presents.push_back(std::move(record));
 }
 
+// The shell's own state back at its start values, for a second run in one process.
+inline void reset_app_state()
+{
+    IntroPhase = Opening;
+    opening_line_stage = true;
+    opening_count = 0;
+    fade_count = 0;
+    logo_hidden_columns = 96;
+    tag_visible_columns = 0;
+    app_active = false;
+    main_window = false;
+}
+
 // A fresh headless process whose presents are recorded into `run`.
 inline void start_headless(IntroRun& run, int64_t start_time = 1000000000)
 {
+    reset_app_state();
     headless_reset();
     headless.quiet = true;
     headless.start_time = start_time;

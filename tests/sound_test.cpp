@@ -136,7 +136,10 @@ TempDir make_temp_dir()
     std::string pattern = (std::filesystem::temp_directory_path() / "sound_test_XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (!mkdtemp(name.data())) return {std::filesystem::temp_directory_path()};
+    if (!mkdtemp(name.data())) {
+        std::perror("mkdtemp");
+        std::abort(); // never fall back to a shared directory that TearDown would empty
+    }
     return {std::filesystem::path(name.data())};
 }
 
