@@ -1,7 +1,12 @@
 // The capture tool's arguments, and that a short capture writes indexed frames.
 #include "app/capture.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -121,4 +126,51 @@ TEST(Capture, AFolderThatCannotBeWrittenIsAnError)
     options.out_dir = "/proc/marivane-no-such-folder";
     options.frames = 1;
     EXPECT_EQ(run_capture(options), 1);
+}
+
+namespace {
+
+constexpr size_t samples_per_frame = 44100 / 60;
+
+// A capture's WAV as 16-bit stereo samples after its 44-byte header. Each capture
+// is a process of its own, as the intro's state starts fresh only once per process.
+std::vector<int16_t> capture_wav(const std::filesystem::path& dir, const std::string& arguments)
+{
+    std::string wav = (dir / "music.wav").string();
+    std::string command = std::string(CAPTURE_TOOL) + " --out " + dir.string() + " --start-time 1000000000 --audio " +
+                          wav + " " + arguments + " > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 44) return {};
+    std::vector<int16_t> samples((bytes.size() - 44) / 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// RMS over `frames` presented frames from `first_frame` (counted from 1).
+double rms(const std::vector<int16_t>& samples, size_t first_frame, size_t frames)
+{
+    double sum = 0;
+    size_t from = (first_frame - 1) * samples_per_frame * 2, count = frames * samples_per_frame * 2;
+    for (size_t i = from; i < from + count; ++i) sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / double(count));
+}
+
+} // namespace
+
+TEST(Capture, TheWavFollowsTheFrames)
+{
+    auto dir = std::filesystem::temp_directory_path() / "marivane-capture-audio";
+    std::filesystem::remove_all(dir);
+    std::vector<int16_t> faded = capture_wav(dir / "faded", "--press 300");
+    std::vector<int16_t> kept = capture_wav(dir / "kept", "--frames 427");
+    ASSERT_EQ(faded.size(), 427 * samples_per_frame * 2);
+    ASSERT_EQ(kept.size(), faded.size());
+    EXPECT_EQ(rms(faded, 1, 219), 0.0); // the opening is silent
+    EXPECT_GT(rms(faded, 240, 60), 300.0);
+    // The same music without the farewell is many times louder at the fade's end.
+    EXPECT_LT(rms(faded, 418, 10), rms(kept, 418, 10) / 8);
+    EXPECT_GT(rms(faded, 300, 10), rms(kept, 300, 10) * 0.9); // the first farewell frames barely change
+    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@ add_executable(make_images
   ${CMAKE_CURRENT_LIST_DIR}/images/bubbles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/logo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/logo_letters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/images/fish_strip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/fish_pink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/fish_golden.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/fish_tri.cpp

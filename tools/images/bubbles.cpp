@@ -109,9 +109,11 @@ bool in_arc(const Disc& disc, const BubbleStyle& style, int x, int y)
 uint8_t bubble_pixel(const Disc& disc, const BubbleStyle& style, int x, int y)
 {
     if (on_outline(disc, x, y)) return white;
-    if (!inside(disc, x, y) || touches_outline(disc, x, y)) return in_arc(disc, style, x, y) ? light_blue : key;
-    if (in_glint(disc, style, x, y, 0)) return white;
-    if (in_glint(disc, style, x, y, style.edge_width)) return light_blue;
+    if (!inside(disc, x, y)) return key;
+    // The glint keeps clear of the rim so that the two never merge into a blob.
+    bool beside_rim = touches_outline(disc, x, y);
+    if (!beside_rim && in_glint(disc, style, x, y, 0)) return white;
+    if (!beside_rim && in_glint(disc, style, x, y, style.edge_width)) return light_blue;
     if (in_arc(disc, style, x, y)) return light_blue;
     return key;
 }

@@ -1,7 +1,7 @@
 // The logo: "MARIVANE" in bevelled chrome-blue block letters with a dark drop
 // shadow, drawn lying down and stood on end so that it reads from bottom to top.
 // Its colour table also becomes the screen palette, so every pixel uses a table
-// entry as it stands: the ramp 14..199 for the metal (never 64 or 128, which the
+// entry as it stands: the ramp 16..199 for the metal (never 64 or 128, which the
 // screen shows as greens), 2 for the rim, 6 for the shadow, 0 for the glints.
 #include "images/logo_letters.h"
 #include "images/pictures.h"
@@ -24,6 +24,7 @@ constexpr uint8_t shadow_index = 6;
 constexpr int ramp_first = 16;
 constexpr int ramp_last = 199;
 constexpr uint8_t key_index = 200;
+constexpr uint8_t no_sparkle = 255; // not a table entry of the logo
 
 struct RampStop {
     int index;
@@ -156,7 +157,7 @@ uint8_t sparkle_pixel(double x, double y)
         if (brightness > 1) return glint_index;
         if (brightness >= 0) return ramp_index(brightness);
     }
-    return 255;
+    return no_sparkle;
 }
 
 uint8_t metal_pixel(const LetterShape& letter, Point p)
@@ -176,7 +177,7 @@ uint8_t metal_pixel(const LetterShape& letter, Point p)
 uint8_t lying_pixel(const std::vector<LetterShape>& line, double x, double y)
 {
     Point centre{x + 0.5, y + 0.5};
-    if (uint8_t sparkle = sparkle_pixel(x - line_left, y - line_top); sparkle != 255) return sparkle;
+    if (uint8_t sparkle = sparkle_pixel(x - line_left, y - line_top); sparkle != no_sparkle) return sparkle;
     if (const LetterShape* letter = letter_at(line, centre)) return metal_pixel(*letter, centre);
     if (letter_at(line, {centre.x - shadow_offset, centre.y - shadow_offset})) return shadow_index;
     return key_index;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int preview_longest_side = 1024;
+constexpr int preview_longest_side = 1700;
 constexpr int preview_largest_scale = 8;
 constexpr int sheet_scale = 2;
 

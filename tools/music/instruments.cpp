@@ -2,6 +2,7 @@
 #include "music/samples.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,7 @@ XmInstrument kick()
 {
     XmInstrument instrument{"kick", {}, {}, {}, 0, one_shot("sine drop", kick_sample())};
     instrument.sample.relative_note = 12;
-    instrument.sample.volume = 64;
+    instrument.sample.volume = 48;
     return instrument;
 }
 
@@ -49,7 +50,7 @@ XmInstrument snare_hat()
     XmInstrument instrument{"snare / hat at 9-0C", {}, {}, {}, 0, one_shot("noise", snare_hat_sample())};
     instrument.volume_envelope.points = {{0, 64}, {6, 64}, {8, 0}};
     instrument.sample.relative_note = 12;
-    instrument.sample.volume = 48;
+    instrument.sample.volume = 46;
     instrument.sample.panning = 136;
     return instrument;
 }
@@ -60,7 +61,7 @@ XmInstrument bass()
     instrument.volume_envelope.points = {{0, 64}, {6, 52}, {24, 44}};
     instrument.volume_envelope.sustain_point = 2;
     tune_to_cycle(instrument.sample, bass_cycle);
-    instrument.sample.volume = 46;
+    instrument.sample.volume = 34;
     return instrument;
 }
 
@@ -79,7 +80,7 @@ XmInstrument pluck()
 {
     XmInstrument instrument{"glass pluck", {}, {}, {}, 0, one_shot("decaying saw", pluck_sample())};
     tune_to_cycle(instrument.sample, pluck_cycle);
-    instrument.sample.volume = 30;
+    instrument.sample.volume = 26;
     instrument.sample.panning = 88;
     return instrument;
 }

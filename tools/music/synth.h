@@ -1,5 +1,6 @@
 // Small helpers shared by the sample formulas.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

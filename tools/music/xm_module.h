@@ -13,6 +13,8 @@ struct XmCell {
     uint8_t volume = 0;         // volume column byte: 0x10 + volume, 0 none
     uint8_t effect = 0;
     uint8_t param = 0;
+
+    bool operator==(const XmCell&) const = default;
 };
 
 struct XmPattern {

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""What the end-to-end checks need from X that xdotool does not offer.
+
+  close WINDOW        send the close request a window manager would (WM_DELETE_WINDOW)
+  steal-focus         map a small window of our own, give it the input focus, print
+                      "ready" and keep it until this process is ended
+  focus WINDOW        give WINDOW the input focus
+  focused             print the window that has the input focus
+  snapshot X Y W H    print a digest of that part of the screen
+"""
+import hashlib
+import sys
+import time
+
+from Xlib import X, display, protocol
+
+
+def close(dpy, window_id):
+    window = dpy.create_resource_object("window", window_id)
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    dpy.sync()
+
+
+def steal_focus(dpy):
+    screen = dpy.screen()
+    # Override-redirect and tiny, in a corner: nothing manages it and it hides
+    # almost nothing of the intro's picture.
+    window = screen.root.create_window(0, 0, 4, 4, 0, screen.root_depth,
+                                       background_pixel=screen.white_pixel,
+                                       override_redirect=True,
+                                       event_mask=X.StructureNotifyMask | X.FocusChangeMask)
+    window.map()
+    while True:
+        if dpy.next_event().type == X.MapNotify:
+            break
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    dpy.sync()
+    print("ready %d" % window.id, flush=True)
+    while True:
+        time.sleep(3600)
+
+
+def focus(dpy, window_id):
+    window = dpy.create_resource_object("window", window_id)
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    dpy.sync()
+
+
+def focused(dpy):
+    reply = dpy.get_input_focus()
+    focus_window = reply.focus
+    print(focus_window if isinstance(focus_window, int) else focus_window.id)
+
+
+def snapshot(dpy, x, y, width, height):
+    image = dpy.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    print(hashlib.sha1(image.data).hexdigest())
+
+
+def main(argv):
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    dpy = display.Display()
+    command, arguments = argv[1], [int(a, 0) for a in argv[2:]]
+    if command == "close" and len(arguments) == 1:
+        close(dpy, arguments[0])
+    elif command == "steal-focus" and not arguments:
+        steal_focus(dpy)
+    elif command == "focus" and len(arguments) == 1:
+        focus(dpy, arguments[0])
+    elif command == "focused" and not arguments:
+        focused(dpy)
+    elif command == "snapshot" and len(arguments) == 4:
+        snapshot(dpy, *arguments)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

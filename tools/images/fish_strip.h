@@ -1,0 +1,24 @@
+// A fish strip: three animation frames of 42 columns side by side, each the same
+// body with its own tail pose, the head at the right.
+#pragma once
+#include "images/picture.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+using Grid = std::vector<std::string_view>;
+
+struct FishArt {
+    const char* name;
+    int height;
+    std::vector<Rgb> colours;
+    std::string_view legend; // the character of colour i stands at position i
+    const Grid* body;
+    std::array<const Grid*, 3> tails; // painted over the body's left columns, frame by frame
+    const Grid* frame0_overlay;       // drawn over frame 0 only (blanks keep the frame), or null
+};
+
+inline constexpr int fish_frame_width = 42;
+
+Picture draw_fish_strip(const FishArt& art);
