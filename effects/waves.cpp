@@ -23,3 +23,15 @@ void build_wave(int32_t n, int32_t amplitude, int32_t* table)
         table[i] = static_cast<int32_t>(amplitude * std::sin(angle));
     }
 }
+
+void build_wave_tables()
+{
+    build_wave(512, 110, wave512_110);
+    build_wave(128, 10, wave128_10);
+    build_wave(128, 12, wave128_12);
+    build_wave(128, 6, wave128_6);
+    build_wave(128, 16, wave128_16);
+    build_wave(128, 8, wave128_8);
+    build_wave(256, 50, wave256_50);
+    build_wave(256, 90, wave256_90);
+}

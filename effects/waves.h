@@ -8,6 +8,9 @@
 // reaches the amplitude and the last one is 0. Nothing is written when n <= 0.
 void build_wave(int32_t n, int32_t amplitude, int32_t* table);
 
+// All eight, in start-up's order of entries and amplitude.
+void build_wave_tables();
+
 extern int32_t wave512_110[512];
 extern int32_t wave128_10[128];
 extern int32_t wave128_12[128];

@@ -18,19 +18,6 @@
 
 constexpr uint8_t sentinel = 251; // what the back buffer holds before an effect draws
 
-// Start-up's order; each table depends only on its length and amplitude.
-inline void build_scene_waves()
-{
-    build_wave(512, 110, wave512_110);
-    build_wave(128, 10, wave128_10);
-    build_wave(128, 12, wave128_12);
-    build_wave(128, 6, wave128_6);
-    build_wave(128, 16, wave128_16);
-    build_wave(128, 8, wave128_8);
-    build_wave(256, 50, wave256_50);
-    build_wave(256, 90, wave256_90);
-}
-
 // The values every effect has when the program loads.
 inline void reset_effects_state()
 {
@@ -98,7 +85,7 @@ struct SceneTest : ::testing::Test {
         headless_reset();
         headless.quiet = true;
         ASSERT_EQ(create_display().message, nullptr);
-        build_scene_waves();
+        build_wave_tables();
         build_spiral();
         reset_effects_state();
         i_set_colour_key(display.scroll_surface, 0);

@@ -7,7 +7,7 @@
 
 TEST(WaveTables, CheckRows)
 {
-    build_scene_waves();
+    build_wave_tables();
     struct Case {
         const char* name;
         const int32_t* table;
@@ -44,7 +44,7 @@ TEST(WaveTables, CheckRows)
 
 TEST(WaveTables, RunsAtTheExtremes)
 {
-    build_scene_waves();
+    build_wave_tables();
     for (int i = 0; i < 512; ++i) {
         EXPECT_EQ(wave512_110[i] == 109, i >= 117 && i <= 137) << "entry " << i;
         EXPECT_EQ(wave512_110[i] == -109, i >= 373 && i <= 394) << "entry " << i;

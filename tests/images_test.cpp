@@ -367,8 +367,8 @@ TEST_F(Pictures, KeyedSpritesShowNothingButTheirGroundAsTheKey)
 {
     Palette screen = screen_palette(image("LOGO"));
     const int key = match(screen, scene_blue);
-    for (const char* name : {"BUBBLE8", "BUBBLE16", "BUBBLE32", "BUBBLE64", "PFISH", "YFISH", "TFISH", "PFISHL",
-                             "YFISHL", "TFISHL"}) {
+    for (const char* name : {"BUBBLE8", "BUBBLE16", "BUBBLE32", "BUBBLE64", "PFISH", "YFISH", "TFISH",
+                             "PFISHL", "YFISHL", "TFISHL"}) {
         for (const Rgb& colour : image(name).colours) {
             if (colour == scene_blue) continue;
             EXPECT_NE(match(screen, colour), key) << name << " has a colour that would turn transparent";

@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
+#include "platform/message_queue.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -10,10 +11,7 @@ HeadlessState headless;
 
 namespace {
 
-constexpr uint32_t queue_size = 64;
-Message queue[queue_size];
-uint32_t queue_head = 0;
-uint32_t queue_length = 0;
+MessageQueue queue;
 
 struct ScriptedMessage {
     uint32_t after_presents;
@@ -25,9 +23,7 @@ uint32_t script_length = 0;
 
 void push(Message message)
 {
-    if (queue_length == queue_size) return;
-    queue[(queue_head + queue_length) % queue_size] = message;
-    ++queue_length;
+    queue_push(queue, message);
 }
 
 // Moves every scripted message that is due into the queue, in script order.
@@ -54,7 +50,7 @@ void deliver_due(bool force_next)
 void headless_reset()
 {
     headless = HeadlessState{};
-    queue_head = queue_length = 0;
+    queue = MessageQueue{};
     script_length = 0;
 }
 
@@ -100,28 +96,25 @@ void i_hide_cursor() {}
 bool i_peek_message(Message* out)
 {
     deliver_due(false);
-    if (queue_length == 0) return false;
-    *out = queue[queue_head];
+    if (queue.length == 0) return false;
+    *out = queue_front(queue);
     return true;
 }
 
 void i_wait_message()
 {
     deliver_due(false);
-    if (queue_length > 0) return;
+    if (queue.length > 0) return;
     // Nothing is drawn while waiting, so no frame would ever make the next scripted
     // message due: time passes and it arrives. With an empty script the run is over.
     deliver_due(true);
-    if (queue_length == 0) push({msg_close, 0});
+    if (queue.length == 0) push({msg_close, 0});
 }
 
 Message i_get_message()
 {
-    if (queue_length == 0) i_wait_message();
-    Message message = queue[queue_head];
-    queue_head = (queue_head + 1) % queue_size;
-    --queue_length;
-    return message;
+    if (queue.length == 0) i_wait_message();
+    return queue_pop(queue);
 }
 
 void i_post_message(Message message)

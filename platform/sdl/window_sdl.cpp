@@ -1,6 +1,7 @@
 // The window and its messages on SDL: SDL's events become the intro's messages,
 // and a small queue of our own lets the program post messages to itself.
 #include "platform/i_window.h"
+#include "platform/message_queue.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <cstdio>
@@ -9,16 +10,11 @@ SDL_Window* sdl_window = nullptr;
 
 namespace {
 
-constexpr uint32_t queue_size = 64;
-Message queue[queue_size];
-uint32_t queue_head = 0;
-uint32_t queue_length = 0;
+MessageQueue queue;
 
 void push(Message message)
 {
-    if (queue_length == queue_size) return;
-    queue[(queue_head + queue_length) % queue_size] = message;
-    ++queue_length;
+    queue_push(queue, message);
 }
 
 void translate_window_event(const SDL_WindowEvent& event)
@@ -147,15 +143,15 @@ void i_hide_cursor()
 bool i_peek_message(Message* out)
 {
     pump();
-    if (queue_length == 0) return false;
-    *out = queue[queue_head];
+    if (queue.length == 0) return false;
+    *out = queue_front(queue);
     return true;
 }
 
 void i_wait_message()
 {
     pump();
-    while (queue_length == 0) {
+    while (queue.length == 0) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) return;
         translate(event);
@@ -165,10 +161,7 @@ void i_wait_message()
 Message i_get_message()
 {
     i_wait_message();
-    Message message = queue[queue_head];
-    queue_head = (queue_head + 1) % queue_size;
-    --queue_length;
-    return message;
+    return queue_pop(queue);
 }
 
 void i_post_message(Message message)

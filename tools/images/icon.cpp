@@ -68,21 +68,26 @@ const std::vector<std::string_view> icon_16 = {
     "........K.......",
 };
 
+uint8_t icon_colour(char symbol)
+{
+    size_t colour = legend.find(symbol);
+    if (colour == std::string_view::npos) {
+        std::fprintf(stderr, "make_images: icon: '%c' is not in the legend\n", symbol);
+        std::exit(1);
+    }
+    return static_cast<uint8_t>(colour);
+}
+
 IconImage icon_from_grid(const std::vector<std::string_view>& rows)
 {
     int size = static_cast<int>(rows.size());
-    IconImage image{size, std::vector<uint8_t>(rows.size() * rows.size()), std::vector<uint8_t>(rows.size() * rows.size())};
+    size_t pixels = rows.size() * rows.size();
+    IconImage image{size, std::vector<uint8_t>(pixels), std::vector<uint8_t>(pixels)};
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            char symbol = x < static_cast<int>(rows[y].size()) ? rows[y][x] : transparent;
+        for (int x = 0; x < size && x < static_cast<int>(rows[y].size()); ++x) {
+            if (rows[y][x] == transparent) continue;
             size_t at = static_cast<size_t>(y) * size + x;
-            if (symbol == transparent) continue;
-            size_t colour = legend.find(symbol);
-            if (colour == std::string_view::npos) {
-                std::fprintf(stderr, "make_images: icon: '%c' is not in the legend\n", symbol);
-                std::exit(1);
-            }
-            image.colours[at] = static_cast<uint8_t>(colour);
+            image.colours[at] = icon_colour(rows[y][x]);
             image.opaque[at] = 1;
         }
     }

@@ -102,7 +102,6 @@ Track bass_line(std::initializer_list<std::string_view> rhythm, const std::vecto
         else if (step == 'L') track[row] = {static_cast<uint8_t>(low), bass_instrument, 0, 0, 0};
         else if (step == 'H') track[row] = {static_cast<uint8_t>(low + 12), bass_instrument, 0, 0, 0};
         else if (step == 'F') track[row] = {static_cast<uint8_t>(low + chord.tones[2]), bass_instrument, 0, 0, 0};
-        else if (step == 'T') track[row] = {static_cast<uint8_t>(low + chord.tones[1]), bass_instrument, 0, 0, 0};
         else throw std::runtime_error(std::string("not a bass step: ") + step);
     }
     return track;

@@ -24,8 +24,8 @@ struct DrumVoice {
 // fill the pattern's rows exactly.
 Track drum_track(std::initializer_list<std::string_view> bars, int rows, const DrumVoice& voice);
 
-// Bass: 'L' the root low, 'H' an octave up, 'F' the fifth, 'T' the third, '='
-// key off, '.' nothing.
+// Bass: 'L' the root low, 'H' an octave up, 'F' the fifth, '=' key off, '.'
+// nothing.
 Track bass_line(std::initializer_list<std::string_view> rhythm, const std::vector<ChordRow>& chords);
 // Arpeggio: '0' to '6' the chord's tones upwards from the root (root, third, fifth,
 // root an octave up, ...), '=' key off, '.' nothing.
