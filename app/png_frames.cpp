@@ -1,47 +1,75 @@
 #include "app/png_frames.h"
 
-#include <cstdio>
+#include <new>
 #include <png.h>
+#include <zlib.h>
 
 namespace {
 
-struct PngFile {
-    FILE* file = nullptr;
+void append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+void no_flush(png_structp) {}
+
+// Speed over size: the frames are big flat areas, which run-length matching alone
+// packs nearly as well as the full search at a fraction of the time. Scaled frames
+// repeat each row, which the Up filter turns into zeros for the same matcher.
+void set_fast_compression(png_structp png, int32_t scale)
+{
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, scale > 1 ? PNG_FILTER_UP : PNG_FILTER_NONE);
+}
+
+void write_rows(png_structp png, const CapturedFrame& frame, int32_t scale, std::vector<png_byte>& row)
+{
+    size_t width = static_cast<size_t>(frame.width);
+    for (int32_t y = 0; y < frame.height; ++y) {
+        const uint8_t* source = &frame.pixels[static_cast<size_t>(y) * width];
+        for (size_t x = 0; x < width; ++x)
+            for (int32_t k = 0; k < scale; ++k) row[x * static_cast<size_t>(scale) + static_cast<size_t>(k)] = source[x];
+        for (int32_t k = 0; k < scale; ++k) png_write_row(png, row.data());
+    }
+}
+
+struct PngWriter {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~PngFile()
+    ~PngWriter()
     {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
     }
 };
 
 } // namespace
 
-bool write_indexed_png(const std::string& path, const Surface& frame, const Palette& palette)
+bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
 {
-    PngFile out;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (!out.file) return false;
+    png.clear();
+    std::vector<png_byte> row(static_cast<size_t>(frame.width) * static_cast<size_t>(scale));
+    PngWriter out;
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!out.png) return false;
     out.info = png_create_info_struct(out.png);
     if (!out.info) return false;
     if (setjmp(png_jmpbuf(out.png))) return false;
-    png_init_io(out.png, out.file);
-    png_set_compression_level(out.png, 1);
-    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
-                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(out.png, &png, append_bytes, no_flush);
+    set_fast_compression(out.png, scale);
+    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(frame.width * scale),
+                 static_cast<png_uint_32>(frame.height * scale), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = {palette.entries[i].red, palette.entries[i].green, palette.entries[i].blue};
+    for (int i = 0; i < 256; ++i) colours[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
     png_set_PLTE(out.png, out.info, colours, 256);
     png_write_info(out.png, out.info);
-    for (int32_t y = 0; y < frame.height; ++y)
-        png_write_row(out.png, &frame.pixels[static_cast<size_t>(y) * frame.pitch]);
+    write_rows(out.png, frame, scale, row);
     png_write_end(out.png, nullptr);
-    std::FILE* file = out.file;
-    out.file = nullptr;
-    return std::fflush(file) == 0 && std::fclose(file) == 0;
+    return true;
 }

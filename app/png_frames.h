@@ -1,7 +1,11 @@
-// Writes one presented frame as an 8-bit indexed PNG with its 256-entry palette.
+// Captured frames as 8-bit indexed PNGs with their 256-entry palette, encoded in
+// memory so that several threads can share the work.
 #pragma once
-#include "platform/i_surface.h"
+#include "app/capture_frame.h"
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
-bool write_indexed_png(const std::string& path, const Surface& frame, const Palette& palette);
+// Encodes `frame` with every pixel as a `scale` x `scale` block into `png` (replacing
+// its contents). False only when libpng fails (it has then said why on stderr).
+bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png);

@@ -1,6 +1,6 @@
 # The Debian packages the project needs, and a helper that installs the missing ones.
 run_packages=(cmake g++ make pkg-config libsdl2-dev libxmp-dev libpng-dev)
-test_packages=("${run_packages[@]}" libgtest-dev xvfb xdotool xauth openmpt123 python3 python3-xlib
+test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
 

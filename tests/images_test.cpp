@@ -327,7 +327,7 @@ int match(const Palette& palette, const Rgb& c)
     return best;
 }
 
-TEST_F(Pictures, LogoTableGivesTheScreenItsBindingMatches)
+TEST_F(Pictures, ScreenPaletteFromTheLogoMatchesTheKeyColours)
 {
     Palette screen = screen_palette(image("LOGO"));
     EXPECT_EQ(match(screen, black), 0);

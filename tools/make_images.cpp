@@ -1,8 +1,10 @@
 // Draws the intro's pictures and its icon, always the same way, and writes them
 // as bitmap files (and an icon file) into a folder:
 //   make_images OUTDIR [--preview PREVIEWDIR]
+//   make_images --icon-png PNGDIR
 // With --preview it also writes enlarged PNGs of every picture, the icon at 16
-// and 32 pixels, and a sheet of the sprites in their on-screen colours.
+// and 32 pixels, and a sheet of the sprites in their on-screen colours. With
+// --icon-png it writes only the icon's two images as PNGs, for the desktop theme.
 #include "images/bmp_file.h"
 #include "images/icon_file.h"
 #include "images/pictures.h"
@@ -19,12 +21,17 @@ namespace {
 struct Options {
     std::string output_directory;
     std::string preview_directory; // empty: no previews
+    std::string icon_png_directory; // set: only the icon PNGs
 };
 
 bool parse_options(int argc, char** argv, Options& options)
 {
     if (argc == 2) {
         options.output_directory = argv[1];
+        return true;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--icon-png") {
+        options.icon_png_directory = argv[2];
         return true;
     }
     if (argc == 4 && std::string(argv[2]) == "--preview") {
@@ -85,8 +92,13 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse_options(argc, argv, options)) {
-        std::fprintf(stderr, "usage: make_images OUTDIR [--preview PREVIEWDIR]\n");
+        std::fprintf(stderr, "usage: make_images OUTDIR [--preview PREVIEWDIR]\n"
+                             "       make_images --icon-png PNGDIR\n");
         return 2;
+    }
+    if (!options.icon_png_directory.empty()) {
+        if (!make_directory(options.icon_png_directory)) return 1;
+        return write_icon_previews(draw_icon(), options.icon_png_directory) ? 0 : 1;
     }
     if (!make_directory(options.output_directory)) return 1;
 

@@ -2,12 +2,12 @@
 // streaming texture, scaled to fill the screen with its 4:3 shape and sharp pixels.
 // The present waits for the display refresh; where it cannot, a pacer sleeps so that
 // no more than one frame is shown per refresh period.
+#include "platform/convert.h"
 #include "platform/i_video.h"
+#include "platform/pacer.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 SDL_Renderer* sdl_renderer = nullptr;
 
@@ -17,32 +17,8 @@ constexpr int frame_width = 640;
 constexpr int frame_height = 480;
 
 SDL_Texture* frame_texture = nullptr;
-uint32_t colour_table[256];
-const Palette* table_palette = nullptr;
-uint32_t table_generation = 0;
-
-using Clock = std::chrono::steady_clock;
-Clock::duration refresh_period = std::chrono::microseconds(16667);
-Clock::time_point last_present{};
-
-void rebuild_colour_table(const Palette& palette)
-{
-    for (int i = 0; i < 256; ++i) {
-        const PaletteEntry& e = palette.entries[i];
-        colour_table[i] = 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
-    }
-    table_palette = &palette;
-    table_generation = palette.generation;
-}
-
-void convert_frame(const Surface& shown, uint8_t* texels, int texel_pitch)
-{
-    for (int y = 0; y < frame_height; ++y) {
-        const uint8_t* from = &shown.pixels[static_cast<size_t>(y) * shown.pitch];
-        auto* to = reinterpret_cast<uint32_t*>(texels + static_cast<size_t>(y) * texel_pitch);
-        for (int x = 0; x < frame_width; ++x) to[x] = colour_table[from[x]];
-    }
-}
+ColourTable colour_table;
+Pacer frame_pacer;
 
 // As large as fits with the 4:3 shape kept; a whole-number factor when one of 2 or
 // more fits, so that every pixel is the same size.
@@ -59,21 +35,9 @@ SDL_Rect picture_rect()
 void read_refresh_rate()
 {
     SDL_DisplayMode mode;
-    int hz = 60;
-    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-    refresh_period = std::chrono::nanoseconds(1'000'000'000 / hz);
-}
-
-// Sleeps (never spins) until one refresh period has passed since the last present.
-void pace()
-{
-    Clock::time_point due = last_present + refresh_period;
-    Clock::time_point now = Clock::now();
-    if (now < due) {
-        std::this_thread::sleep_until(due);
-        now = Clock::now();
-    }
-    last_present = now;
+    int hz = 0;
+    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0) hz = mode.refresh_rate;
+    set_refresh_rate(frame_pacer, hz);
 }
 
 bool create_device()
@@ -118,18 +82,19 @@ DrawResult i_video_step(VideoStep step)
 DrawResult i_video_present(const Surface& shown, const Palette& palette)
 {
     if (!frame_texture || shown.width != frame_width || shown.height != frame_height) return draw_failed;
-    if (table_palette != &palette || table_generation != palette.generation) rebuild_colour_table(palette);
+    update_colour_table(colour_table, palette);
     void* texels = nullptr;
     int texel_pitch = 0;
     if (SDL_LockTexture(frame_texture, nullptr, &texels, &texel_pitch) != 0) return draw_failed;
-    convert_frame(shown, static_cast<uint8_t*>(texels), texel_pitch);
+    convert_indices(shown.pixels.data(), shown.pitch, frame_width, frame_height, colour_table,
+                    static_cast<uint8_t*>(texels), texel_pitch);
     SDL_UnlockTexture(frame_texture);
     SDL_Rect target = picture_rect();
     SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_renderer);
     SDL_RenderCopy(sdl_renderer, frame_texture, nullptr, &target);
     SDL_RenderPresent(sdl_renderer);
-    pace();
+    pace(frame_pacer);
     return draw_ok;
 }
 
@@ -139,7 +104,7 @@ void i_video_release()
     frame_texture = nullptr;
     if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
     sdl_renderer = nullptr;
-    table_palette = nullptr;
+    colour_table = ColourTable{};
     if (sdl_window) {
         // The display goes back to the desktop: nothing of the intro stays on screen.
         SDL_SetWindowFullscreen(sdl_window, 0);

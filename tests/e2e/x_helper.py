@@ -7,6 +7,8 @@
   focus WINDOW        give WINDOW the input focus
   focused             print the window that has the input focus
   snapshot X Y W H    print a digest of that part of the screen
+  colours X Y W H     print how many colours that part of the screen shows (every
+                      fourth pixel of every fourth row)
 """
 import hashlib
 import sys
@@ -61,6 +63,16 @@ def snapshot(dpy, x, y, width, height):
     print(hashlib.sha1(image.data).hexdigest())
 
 
+def colours(dpy, x, y, width, height):
+    image = dpy.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data, pitch = image.data, width * 4
+    seen = set()
+    for row in range(0, height, 4):
+        line = data[row * pitch:(row + 1) * pitch]
+        seen.update(line[i:i + 3] for i in range(0, len(line), 16))
+    print(len(seen))
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
@@ -76,6 +88,8 @@ def main(argv):
         focused(dpy)
     elif command == "snapshot" and len(arguments) == 4:
         snapshot(dpy, *arguments)
+    elif command == "colours" and len(arguments) == 4:
+        colours(dpy, *arguments)
     else:
         sys.exit(__doc__)
 

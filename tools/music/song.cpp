@@ -66,7 +66,7 @@ constexpr std::string_view birthday_4b_end = "... ... ... ... ... ... ... ... ..
 constexpr std::string_view birthday_4b_again = "... ... ... ... ... ... ... ... ... ... === ... D-4 ... ... D-4";
 constexpr std::string_view birthday_4b_run = "... ... ... ... ... ... ... ... B-4 ... D-5 ... G-5 ... ... ===";
 
-// Our hook over Em C G D, first and answering half.
+// The first bar of our hook over Em C G D, shared by its call and its answer.
 constexpr std::string_view hook_call = "B-4 ... ... B-4 ... ... A-4 ... G-4 ... ... ... A-4 ... B-4 ...";
 
 PatternScore intro()

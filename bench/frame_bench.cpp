@@ -1,0 +1,37 @@
+// A whole frame of each phase: the intro's render_frame against SDL's replay of the
+// same drawing calls and the floor for the bytes they touch.
+#include "bench/benchmarks.h"
+#include "bench/floor.h"
+#include "bench/sdl_peer.h"
+#include "bench/setup.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+void ours(benchmark::State& state, const BenchFrame* frame)
+{
+    for (auto _ : state) {
+        restore_scene(frame->state);
+        render_frame();
+    }
+}
+
+void peer(benchmark::State& state, const BenchFrame* frame)
+{
+    for (auto _ : state) replay_on_peer(frame->ops);
+}
+
+} // namespace
+
+void register_frame_benchmarks()
+{
+    for (const BenchFrame& frame : bench_frames) {
+        const std::string row = std::string("frame_") + frame.name;
+        benchmark::RegisterBenchmark((row + "/ours").c_str(), ours, &frame);
+        benchmark::RegisterBenchmark((row + "/peer").c_str(), peer, &frame);
+        const FrameBytes bytes = frame_bytes(frame.ops);
+        register_floor(row, bytes.filled, bytes.copied);
+    }
+}

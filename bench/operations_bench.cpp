@@ -1,0 +1,103 @@
+// The single drawing operations of a frame, ours against SDL's and the floor.
+#include "app/frame.h"
+#include "bench/benchmarks.h"
+#include "bench/floor.h"
+#include "bench/sdl_peer.h"
+#include "display/display.h"
+#include "effects/moire.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+struct Copy {
+    const char* row;
+    Surface* const* source; // where the display keeps it
+    Rect rect;
+    int32_t x, y;
+    bool keyed;
+};
+
+void ours_copy(benchmark::State& state, Copy copy)
+{
+    Surface* source = *copy.source;
+    for (auto _ : state) blit_to_back(copy.x, copy.y, source, copy.rect, copy.keyed);
+}
+
+void peer_copy(benchmark::State& state, Copy copy)
+{
+    SDL_Surface* source = peer_of(*copy.source);
+    SDL_Surface* back = peer_of(display.back_buffer);
+    const SDL_Rect rect{copy.rect.left, copy.rect.top, copy.rect.right - copy.rect.left,
+                        copy.rect.bottom - copy.rect.top};
+    for (auto _ : state) {
+        SDL_Rect at{copy.x, copy.y, rect.w, rect.h};
+        SDL_Rect from = rect;
+        SDL_BlitSurface(source, &from, back, &at);
+    }
+}
+
+void ours_clear(benchmark::State& state)
+{
+    for (auto _ : state) clear_back_buffer();
+}
+
+void peer_clear(benchmark::State& state)
+{
+    SDL_Surface* back = peer_of(display.back_buffer);
+    for (auto _ : state) SDL_FillRect(back, nullptr, background_index);
+}
+
+// Window 1 copied in, window 2 added: the intro's draw_moire, phases restored each time.
+void ours_moire(benchmark::State& state)
+{
+    const int32_t a = moire_phase_a, b = moire_phase_b, c = moire_phase_c, d = moire_phase_d;
+    for (auto _ : state) {
+        draw_moire();
+        moire_phase_a = a, moire_phase_b = b, moire_phase_c = c, moire_phase_d = d;
+    }
+}
+
+void peer_moire(benchmark::State& state)
+{
+    SDL_Surface* ring = peer_of(display.ring_surface);
+    SDL_Surface* back = peer_of(display.back_buffer);
+    const Rect one = moire_window_1();
+    const RingCorner two = moire_window_2();
+    const Rect window_2{two.column, two.row, two.column + moire_width, two.row + moire_height};
+    for (auto _ : state) {
+        SDL_Rect from{one.left, one.top, moire_width, moire_height};
+        SDL_Rect at{moire_left, moire_top, moire_width, moire_height};
+        SDL_BlitSurface(ring, &from, back, &at);
+        peer_add(back, moire_left, moire_top, ring, window_2);
+    }
+}
+
+void register_copy(const Copy& copy)
+{
+    const std::string row = copy.row;
+    benchmark::RegisterBenchmark((row + "/ours").c_str(), ours_copy, copy);
+    benchmark::RegisterBenchmark((row + "/peer").c_str(), peer_copy, copy);
+    const int64_t area = int64_t(copy.rect.right - copy.rect.left) * (copy.rect.bottom - copy.rect.top);
+    register_floor(row, 0, area);
+}
+
+} // namespace
+
+void register_operation_benchmarks()
+{
+    benchmark::RegisterBenchmark("clear_640x480/ours", ours_clear);
+    benchmark::RegisterBenchmark("clear_640x480/peer", peer_clear);
+    register_floor("clear_640x480", screen_width * screen_height, 0);
+    const Copy copies[] = {
+        {"keyed_logo_96x472", &display.logo_surface, {0, 0, 96, 472}, 0, 4, true},
+        {"keyed_bubble_64x64", &display.bubble_surface[bubble_64], {0, 0, 64, 64}, 301, 157, true},
+        {"keyed_fish_42x38", &display.fish_surface[fish_t], {42, 0, 84, 38}, 403, 100, true},
+        {"opaque_writer_276x148", &display.writer_surface, {0, 0, 276, 148}, 289, 53, false},
+    };
+    for (const Copy& copy : copies) register_copy(copy);
+    benchmark::RegisterBenchmark("moire_window_256x180/ours", ours_moire);
+    benchmark::RegisterBenchmark("moire_window_256x180/peer", peer_moire);
+    register_floor("moire_window_256x180", 0, 2 * moire_width * moire_height);
+}

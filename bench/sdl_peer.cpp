@@ -1,0 +1,150 @@
+#include "bench/sdl_peer.h"
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Twin {
+    const Surface* ours;
+    SDL_Surface* peer;
+};
+
+constexpr int32_t max_twins = 32;
+Twin twins[max_twins];
+int32_t twin_count = 0;
+SDL_Palette* shared_palette = nullptr;
+
+bool add_twin(const Surface* ours)
+{
+    if (!ours || peer_of(ours)) return true;
+    if (twin_count == max_twins) return false;
+    SDL_Surface* peer = SDL_CreateRGBSurfaceWithFormat(0, ours->width, ours->height, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!peer || SDL_SetSurfacePalette(peer, shared_palette) != 0) return false;
+    twins[twin_count++] = {ours, peer};
+    return true;
+}
+
+void copy_palette()
+{
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& e = display.display_palette->entries[i];
+        colours[i] = {e.red, e.green, e.blue, 255};
+    }
+    SDL_SetPaletteColors(shared_palette, colours, 0, 256);
+}
+
+void copy_pixels(const Surface& ours, SDL_Surface* peer)
+{
+    for (int32_t y = 0; y < ours.height; ++y)
+        std::memcpy(static_cast<uint8_t*>(peer->pixels) + static_cast<size_t>(y) * peer->pitch,
+                    &ours.pixels[static_cast<size_t>(y) * ours.pitch], static_cast<size_t>(ours.width));
+}
+
+// A surface copied both ways in one frame would need its key switched per copy,
+// which rebuilds SDL's blit mapping each time; the intro has none.
+bool keyed_in(const FrameOps& ops, const Surface* surface)
+{
+    bool keyed = false, opaque = false;
+    for (int32_t i = 0; i < ops.count; ++i) {
+        const DrawOp& op = ops.ops[i];
+        if (op.kind != op_copy || op.source != surface) continue;
+        (op.keyed ? keyed : opaque) = true;
+    }
+    if (keyed && opaque) std::fprintf(stderr, "bench: a surface is copied both keyed and opaque\n");
+    return keyed;
+}
+
+SDL_Rect sdl_rect(const Rect& r)
+{
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void replay(const DrawOp& op)
+{
+    SDL_Surface* target = peer_of(op.target);
+    SDL_Rect rect = sdl_rect(op.rect);
+    if (op.kind == op_fill) {
+        SDL_FillRect(target, &rect, op.index);
+        return;
+    }
+    if (op.kind == op_add) {
+        peer_add(target, op.x, op.y, peer_of(op.source), op.rect);
+        return;
+    }
+    SDL_Rect at{op.x, op.y, rect.w, rect.h};
+    SDL_BlitSurface(peer_of(op.source), &rect, target, &at);
+}
+
+} // namespace
+
+bool start_peer()
+{
+    if (SDL_Init(0) != 0) return false;
+    shared_palette = SDL_AllocPalette(256);
+    if (!shared_palette) return false;
+    copy_palette();
+    bool made = add_twin(display.back_buffer) && add_twin(display.scroll_surface) &&
+                add_twin(display.writer_surface) && add_twin(display.ring_surface) &&
+                add_twin(display.logo_surface) && add_twin(display.font_surface) && add_twin(display.tag_surface);
+    for (const Surface* bubble : display.bubble_surface) made = made && add_twin(bubble);
+    for (const Surface* fish : display.fish_surface) made = made && add_twin(fish);
+    return made;
+}
+
+void release_peer()
+{
+    for (int32_t i = 0; i < twin_count; ++i) SDL_FreeSurface(twins[i].peer);
+    twin_count = 0;
+    if (shared_palette) SDL_FreePalette(shared_palette);
+    shared_palette = nullptr;
+    SDL_Quit();
+}
+
+SDL_Surface* peer_of(const Surface* surface)
+{
+    for (int32_t i = 0; i < twin_count; ++i)
+        if (twins[i].ours == surface) return twins[i].peer;
+    return nullptr;
+}
+
+void sync_peer(const FrameOps& ops)
+{
+    copy_palette();
+    for (int32_t i = 0; i < twin_count; ++i) {
+        const Surface& ours = *twins[i].ours;
+        copy_pixels(ours, twins[i].peer);
+        if (keyed_in(ops, &ours))
+            SDL_SetColorKey(twins[i].peer, SDL_TRUE, ours.colour_key);
+        else
+            SDL_SetColorKey(twins[i].peer, SDL_FALSE, 0);
+    }
+}
+
+void replay_on_peer(const FrameOps& ops)
+{
+    for (int32_t i = 0; i < ops.count; ++i) replay(ops.ops[i]);
+}
+
+void peer_add(SDL_Surface* target, int32_t x, int32_t y, SDL_Surface* source, const Rect& rect)
+{
+    SDL_LockSurface(target);
+    SDL_LockSurface(source);
+    const int32_t width = rect.right - rect.left;
+    for (int32_t r = 0; r < rect.bottom - rect.top; ++r) {
+        uint8_t* to = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y + r) * target->pitch + x;
+        const uint8_t* from =
+            static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(rect.top + r) * source->pitch + rect.left;
+        // Adding a zero changes nothing, so no test is needed; the compiler vectorises this.
+        for (int32_t k = 0; k < width; ++k) to[k] = static_cast<uint8_t>(to[k] + from[k]);
+    }
+    SDL_UnlockSurface(source);
+    SDL_UnlockSurface(target);
+}
+
+void peer_convert(SDL_Surface* argb)
+{
+    SDL_BlitSurface(peer_of(display.back_buffer), nullptr, argb, nullptr);
+}

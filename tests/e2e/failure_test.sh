@@ -1,0 +1,355 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, ended every way in every phase, switched
+# away from and back to, and started where something it needs is missing or broken.
+# Whatever happens it ends with 0, its temporary folder is empty afterwards, and the
+# follow-on program is started when one is there.
+#
+# The phase is read from the sound: SDL's disk driver records what would be heard,
+# silence through the opening and the music from the first frame of the show on.
+set -u
+intro=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+start_xvfb 1024x768
+
+# Only what this script started, by id; then the folders (one may have been made read-only).
+helpers=()
+pid=""
+cleanup() {
+    for p in "${helpers[@]}" $pid $xvfb_pid; do kill "$p" 2>/dev/null; done
+    chmod -R u+rwx "$work" 2>/dev/null
+    rm -rf "$work"
+}
+
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+xhelper() {
+    "$py" "$here/x_helper.py" "$@"
+}
+
+# A fade lasts 128 frames, at least 2.13 s at no more than 60 frames a second.
+fade_at_least=1.9
+at_once=1.5
+
+elapsed() { # since $1
+    echo "$(now) - $1" | bc
+}
+
+# holds A OP B: a comparison of two decimal numbers.
+holds() {
+    (( $(echo "$1 $2 $3" | bc) ))
+}
+
+# The intro in a folder of its own, with its temporary folder and sound file inside;
+# extra VAR=VALUE words go to its environment, and env's options in env_options
+# (such as -u DISPLAY) come before all of them. Sets dir, sound and pid.
+env_options=()
+start_intro() {
+    local name=$1
+    shift
+    dir="$work/$name"
+    mkdir -p "$dir/tmp"
+    sound="$dir/sound.raw"
+    (cd "$dir" && exec env "${env_options[@]}" TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$sound" "$@" "$intro" 2>"$dir/stderr") &
+    pid=$!
+}
+
+# A follow-on that records its argument count, its process id, what the intro left in
+# its temporary folder and whether the intro's window is still shown.
+make_follow_on() {
+    cat > "$1/horaXXXX.exe" <<'SCRIPT'
+#!/bin/sh
+left=$(ls -A "$TMPDIR" 2>/dev/null | wc -l)
+windows=$(xdotool search --onlyvisible --name '^Marivane$' 2>/dev/null | wc -l)
+echo "$# $$ $left $windows" > started
+SCRIPT
+    chmod +x "$1/horaXXXX.exe"
+}
+
+check_follow_on() { # name, the intro's pid
+    if [ ! -f "$dir/started" ]; then
+        fail "$1: follow-on not started"
+        return
+    fi
+    local count follow_pid left windows
+    read -r count follow_pid left windows < "$dir/started"
+    [ "$count" = 0 ] && [ "$follow_pid" = "$2" ] && [ "$left" = 0 ] && [ "$windows" = 0 ] \
+        && pass "$1: follow-on replaced the intro, no arguments, nothing left, window gone" \
+        || fail "$1: follow-on saw arguments=$count pid=$follow_pid (intro $2) files=$left windows=$windows"
+}
+
+check_clean_end() { # name
+    [ "$exit_code" = 0 ] && pass "$1: exit code 0" || fail "$1: exit code $exit_code"
+    local left
+    left=$(ls -A "$dir/tmp" 2>/dev/null)
+    [ -z "$left" ] && pass "$1: temporary folder empty" || fail "$1: left behind: $left"
+}
+
+# Waits up to $2 seconds for the first sample that is not silence in file $1.
+wait_for_sound() {
+    "$py" - "$1" "$2" <<'PY'
+import array, os, sys, time
+path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
+offset = 0
+while time.time() < deadline:
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    if size - offset >= 2:
+        with open(path, "rb") as f:
+            f.seek(offset)
+            data = f.read((size - offset) // 2 * 2)
+        offset += len(data)
+        if any(array.array("h", data)):
+            sys.exit(0)
+    time.sleep(0.02)
+sys.exit(1)
+PY
+}
+
+# "RMS PEAK" of the 16-bit samples of file $1 from byte $2 to byte $3 (the end when empty).
+sound_level() {
+    "$py" - "$1" "$2" "${3:-}" <<'PY'
+import array, math, sys
+with open(sys.argv[1], "rb") as f:
+    f.seek(int(sys.argv[2]) // 4 * 4)
+    data = f.read() if not sys.argv[3] else f.read(int(sys.argv[3]) - int(sys.argv[2]))
+samples = array.array("h", data[:len(data) // 2 * 2])
+if not samples:
+    print("0 0")
+else:
+    print(round(math.sqrt(sum(v * v for v in samples) / len(samples)), 1), max(abs(v) for v in samples))
+PY
+}
+
+size_of() {
+    stat -c %s "$1" 2>/dev/null || echo 0
+}
+
+cpu_ticks() { # user + system time of process $1, in clock ticks
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+send() { # way, window
+    case $1 in
+        escape) xdotool key Escape ;;
+        click) xdotool mousemove 300 200 click 1 ;;
+        close) xhelper close "$2" ;;
+    esac
+}
+
+# Gives the window the input focus (there is no window manager to do it) with the
+# pointer over it.
+take_window() { # name; sets id
+    id=$(wait_for_window 20) || { fail "$1: no window"; return 1; }
+    xdotool windowfocus "$id" mousemove 512 384
+}
+
+give_up() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+}
+
+# Escape, a left click or the window manager's close request in one phase.
+end_in() { # phase, way
+    local phase=$1 way=$2 name="$1/$2" first sent took total
+    start_intro "${phase}-${way}"
+    # The click and the close hand over; Escape ends without a follow-on.
+    [ "$way" != escape ] && make_follow_on "$dir"
+    take_window "$name" || { give_up; return; }
+    case $phase in
+        opening) sleep 0.3 ;;
+        show | farewell)
+            wait_for_sound "$sound" 20 || { fail "$name: the music never started"; give_up; return; }
+            sleep 0.5 ;;
+    esac
+    first=$(now)
+    if [ "$phase" = farewell ]; then
+        send escape
+        sleep 0.3
+    fi
+    local intro_pid=$pid
+    sent=$(now)
+    send "$way" "$id"
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$sent")
+    total=$(elapsed "$first")
+    check_clean_end "$name"
+    [ "$way" != escape ] && check_follow_on "$name" "$intro_pid"
+    case $phase/$way in
+        opening/*)
+            holds "$took" "<" "$at_once" && pass "$name: closed at once ($took s)" || fail "$name: took $took s"
+            local level
+            level=$(sound_level "$sound" 0)
+            [ "${level#* }" = 0 ] && pass "$name: nothing played" || fail "$name: sound in the opening: $level" ;;
+        */close)
+            holds "$took" "<" "$at_once" && pass "$name: closed at once ($took s)" || fail "$name: took $took s" ;;
+        show/*)
+            holds "$took" ">=" "$fade_at_least" && pass "$name: the farewell ran ($took s)" \
+                || fail "$name: ended after $took s, no farewell" ;;
+        farewell/*)
+            holds "$total" ">=" "$fade_at_least" && pass "$name: the fade went on to its end ($total s)" \
+                || fail "$name: ended after $total s" ;;
+    esac
+}
+
+for phase in opening show farewell; do
+    for way in escape click close; do
+        end_in "$phase" "$way"
+    done
+done
+
+# Switched away in the show: nothing is drawn and almost no CPU is used, the music
+# goes on; switched back: the show goes on, and Escape leads through the farewell.
+tck=$(getconf CLK_TCK)
+start_intro inactive-show
+if take_window inactive-show && wait_for_sound "$sound" 20; then
+    sleep 0.5
+    c0=$(cpu_ticks "$pid"); sleep 2; c1=$(cpu_ticks "$pid")
+    active_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 2" | bc)
+    xhelper steal-focus > "$dir/steal" &
+    helpers+=($!)
+    for _ in $(seq 100); do grep -q ready "$dir/steal" 2>/dev/null && break; sleep 0.05; done
+    sleep 0.8 # the window system reports the focus change after a moment
+    region="0 8 1024 760" # all but the corner our own window covers
+    s0=$(size_of "$sound"); c0=$(cpu_ticks "$pid"); shot0=$(xhelper snapshot $region)
+    sleep 3
+    s1=$(size_of "$sound"); c1=$(cpu_ticks "$pid"); shot1=$(xhelper snapshot $region)
+    idle_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 3" | bc)
+    [ "$shot0" = "$shot1" ] && pass "inactive: the picture stands still" || fail "inactive: frames were drawn"
+    holds "$idle_cpu" "<=" 10 && pass "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)" \
+        || fail "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)"
+    grown=$((s1 - s0))
+    level=$(sound_level "$sound" "$s0" "$s1")
+    [ "$grown" -ge $((44100 * 4 * 2)) ] && holds "${level% *}" ">" 300 \
+        && pass "inactive: the music plays on ($grown bytes, rms ${level% *})" \
+        || fail "inactive: $grown bytes of sound at rms ${level% *}"
+    xhelper focus "$id"
+    sleep 0.8
+    shot2=$(xhelper snapshot $region); sleep 0.5; shot3=$(xhelper snapshot $region)
+    [ "$shot2" != "$shot3" ] && [ "$shot2" != "$shot1" ] && pass "active again: the show goes on" \
+        || fail "active again: the picture still stands"
+    sent=$(now)
+    send escape
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$sent")
+    check_clean_end inactive-show
+    holds "$took" ">=" "$fade_at_least" && pass "inactive-show: then the farewell ($took s)" \
+        || fail "inactive-show: ended after $took s"
+else
+    fail "inactive-show: the show did not start"
+    give_up
+fi
+for h in "${helpers[@]}"; do kill "$h" 2>/dev/null; done
+helpers=()
+
+# Switched away during the farewell: the fade stands still for as long as that lasts,
+# and finishes when the window is active again.
+start_intro inactive-farewell
+if take_window inactive-farewell && wait_for_sound "$sound" 20; then
+    send escape
+    sleep 0.4
+    xhelper steal-focus > "$dir/steal" &
+    helpers+=($!)
+    sleep 4
+    kill -0 "$pid" 2>/dev/null && pass "inactive-farewell: the fade stands still" \
+        || fail "inactive-farewell: ended while inactive"
+    xhelper focus "$id"
+    back=$(now)
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$back")
+    check_clean_end inactive-farewell
+    holds "$took" ">" 0.5 && holds "$took" "<" 5 && pass "inactive-farewell: the rest of the fade took $took s" \
+        || fail "inactive-farewell: the fade took $took s after the return"
+else
+    fail "inactive-farewell: the show did not start"
+    give_up
+fi
+for h in "${helpers[@]}"; do kill "$h" 2>/dev/null; done
+helpers=()
+
+# Starts that end before any window: exit 0 and no temporary file.
+no_window() { # name, env arguments...
+    local name=$1
+    shift
+    start_intro "$name" "$@"
+    env_options=()
+    wait_for_exit "$pid" 20
+    pid=""
+    check_clean_end "$name"
+}
+env_options=(-u DISPLAY -u WAYLAND_DISPLAY)
+no_window no-display
+env_options=(-u WAYLAND_DISPLAY)
+no_window unreachable-display DISPLAY=:1023
+
+# Runs the show until the farewell ends; sets level to the sound heard in the show.
+show_and_farewell() { # name, env arguments...
+    local name=$1 started
+    shift
+    start_intro "$name" "$@"
+    take_window "$name" || { give_up; return 1; }
+    # Without music the picture tells: the opening has three colours, the show many.
+    local deadline
+    deadline=$(echo "$(now) + 30" | bc)
+    until [ "$(xhelper colours 0 0 1024 768)" -gt 16 ]; do
+        holds "$(now)" ">" "$deadline" && { fail "$name: the show never came"; give_up; return 1; }
+        sleep 0.1
+    done
+    sleep 0.5
+    level=$(sound_level "$sound" 0)
+    local sent
+    sent=$(now)
+    send escape
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$sent")
+    check_clean_end "$name"
+    holds "$took" ">=" "$fade_at_least" && pass "$name: the show and the farewell ran ($took s)" \
+        || fail "$name: ended $took s after Escape"
+}
+
+# No audio device: the show runs in silence.
+show_and_farewell no-audio SDL_AUDIODRIVER=no-such-driver
+
+# The temporary folder is missing, or a file: no module file, a silent show.
+show_and_farewell tmpdir-missing TMPDIR="$work/tmpdir-missing/none/deeper" \
+    && { [ "${level#* }" = 0 ] && pass "tmpdir-missing: silent" || fail "tmpdir-missing: sound $level"; }
+mkdir -p "$work/tmpdir-file"
+: > "$work/tmpdir-file/plain"
+show_and_farewell tmpdir-file TMPDIR="$work/tmpdir-file/plain" \
+    && { [ "${level#* }" = 0 ] && pass "tmpdir-file: silent" || fail "tmpdir-file: sound $level"; }
+if [ "$(id -u)" != 0 ]; then
+    mkdir -p "$work/tmpdir-readonly/tmp"
+    chmod 0555 "$work/tmpdir-readonly/tmp"
+    show_and_farewell tmpdir-readonly \
+        && { [ "${level#* }" = 0 ] && pass "tmpdir-readonly: silent" || fail "tmpdir-readonly: sound $level"; }
+else
+    echo "skip: a read-only temporary folder (root may write anywhere)"
+fi
+
+# A follow-on that cannot be started: the ordinary end, with 0.
+follow_on_broken() { # name, how to make it
+    local name=$1
+    start_intro "$name"
+    $2 "$dir/horaXXXX.exe"
+    take_window "$name" || { give_up; return; }
+    sleep 0.3
+    send escape
+    wait_for_exit "$pid" 20
+    pid=""
+    check_clean_end "$name"
+    [ ! -e "$dir/ran" ] && pass "$name: not run" || fail "$name: it ran"
+}
+as_directory() { mkdir "$1"; }
+not_executable() { printf '#!/bin/sh\ntouch ran\n' > "$1"; chmod 0644 "$1"; }
+not_a_program() { head -c 256 /dev/urandom | tr -d '#' > "$1"; chmod 0755 "$1"; }
+follow_on_broken follow-on-directory as_directory
+follow_on_broken follow-on-not-executable not_executable
+follow_on_broken follow-on-not-a-program not_a_program
+
+echo "$failures failed"
+[ "$failures" = 0 ]
