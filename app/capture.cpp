@@ -1,133 +1,113 @@
 #include "app/capture.h"
+#include "app/capture_command.h"
+#include "app/capture_output.h"
+#include "app/capture_pool.h"
+#include "app/capture_progress.h"
 #include "app/intro.h"
-#include "app/png_frames.h"
+#include "display/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sound_drive.h"
 
-#include <cerrno>
-#include <charconv>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
-
-const char* const capture_usage =
-    "usage: marivane-capture --out DIR [--frames N] [--fps F] [--start-time T] [--press K]...\n"
-    "                        [--audio FILE.wav]\n"
-    "  Runs the intro without a display and writes every presented frame as\n"
-    "  DIR/frame_NNNNNN.png (640x480, 8-bit indexed with the frame's palette).\n"
-    "  --out DIR         folder for the frames (made if needed)\n"
-    "  --frames N        stop after N presented frames\n"
-    "  --fps F           frames per second of the virtual display (default 60)\n"
-    "  --start-time T    the wall clock at start, in seconds since 1970 (default: now)\n"
-    "  --press K         a left click after frame K-1 and before frame K (repeatable)\n"
-    "  --audio FILE.wav  the music as a 44100 Hz 16-bit stereo WAV, in step with the frames\n"
-    "  Without --frames the run ends when the intro closes, so a --press is needed.\n"
-    "  --help            this text\n";
+#include <thread>
 
 namespace {
 
-template <typename Number>
-bool parse_number(const char* text, Number min, Number max, Number& out)
-{
-    const char* end = text + std::strlen(text);
-    auto [last, error] = std::from_chars(text, end, out);
-    return error == std::errc() && last == end && out >= min && out <= max;
-}
-
 struct CaptureRun {
-    std::string out_dir;
     uint32_t fps = 60;
     bool audio = false;
-    uint32_t written = 0;
     bool failed = false;
 };
 
-void write_frame(uint32_t index, const Surface& shown, const Palette& palette, void* user)
+CaptureRun run;
+
+void stop_run()
 {
-    auto& run = *static_cast<CaptureRun*>(user);
-    if (run.failed) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame_%06u.png", index);
-    if (!write_indexed_png(run.out_dir + name, shown, palette)) {
-        std::fprintf(stderr, "marivane-capture: cannot write %s%s: %s\n", run.out_dir.c_str(), name,
-                     std::strerror(errno ? errno : EIO));
-        run.failed = true;
-        i_post_message({msg_close, 0});
-        return;
-    }
-    ++run.written;
-    // The samples up to this present, mixed with the volume this frame set.
-    if (run.audio) sound_drive_to(sound_frames_for_presents(index, run.fps));
+    run.failed = true;
+    i_post_message({msg_close, 0});
 }
 
-bool prepare_folder(const std::string& dir)
+void take_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
 {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!error && std::filesystem::is_directory(dir, error) && access(dir.c_str(), W_OK) == 0) return true;
-    std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
-                 error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
+    if (run.failed) return;
+    if (!pool_submit(index, shown, palette)) return stop_run();
+    // The samples up to this present, mixed with the volume this frame set.
+    if (run.audio) sound_drive_to(sound_frames_for_presents(index, run.fps));
+    if (run.audio && !headless_audio_ok()) return stop_run();
+    progress_update(pool_written());
+}
+
+uint32_t default_workers()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+}
+
+// Enough copies to keep every worker busy, within a quarter gigabyte of encoded
+// frames (a y4m frame at scale 8 is 59 MB).
+PoolSetup pool_setup_for(const CaptureOptions& options)
+{
+    PoolSetup setup;
+    setup.workers = options.threads > 0 ? options.threads : default_workers();
+    uint64_t frame_bytes = static_cast<uint64_t>(screen_width) * screen_height * options.scale * options.scale;
+    if (!options.video_path.empty()) frame_bytes *= 3;
+    uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
+    setup.queue_depth = static_cast<uint32_t>(std::min<uint64_t>(2 * setup.workers, fitting));
+    setup.encode = output_encoder();
+    setup.write = output_writer();
+    return setup;
+}
+
+void drive_intro(const CaptureOptions& options)
+{
+    headless.fps = options.fps;
+    headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
+    headless.present_hook = take_frame;
+    headless.present_user = nullptr;
+    for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
+    if (options.frames > 0) headless_post_after(options.frames, {msg_close, 0});
+    run_intro();
+    headless.present_hook = nullptr;
+}
+
+// The summary and the encoder line; on stderr when stdout carries the video.
+bool report(const CaptureOptions& options, uint32_t frames, double seconds)
+{
+    bool piped = options.video_path == "-";
+    std::FILE* out = piped ? stderr : stdout;
+    std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
+    std::fprintf(out, "%s\n", summary_text(frames, where, seconds, options.fps).c_str());
+    std::fprintf(out, "%s\n", encoder_command(options).c_str());
+    if (piped || std::fflush(stdout) == 0) return true;
+    std::perror("marivane-capture: cannot write to standard output");
     return false;
 }
 
 } // namespace
 
-const char* parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            return nullptr;
-        }
-        if (i + 1 >= argc) return "a value is missing after the last option";
-        const char* value = argv[++i];
-        if (word == "--out") {
-            if (!*value) return "--out needs a folder";
-            options.out_dir = value;
-        } else if (word == "--frames") {
-            if (!parse_number<uint32_t>(value, 1, 100'000'000, options.frames)) return "--frames takes a whole number of at least 1";
-        } else if (word == "--fps") {
-            if (!parse_number<uint32_t>(value, 1, 1000, options.fps)) return "--fps takes a whole number from 1 to 1000";
-        } else if (word == "--start-time") {
-            if (!parse_number<int64_t>(value, 0, 253'402'300'799, options.start_time))
-                return "--start-time takes whole seconds since 1970";
-        } else if (word == "--audio") {
-            if (!*value) return "--audio needs a file name";
-            options.audio_path = value;
-        } else if (word == "--press") {
-            uint32_t frame = 0;
-            if (!parse_number<uint32_t>(value, 1, 100'000'000, frame)) return "--press takes a frame number of at least 1";
-            options.presses.push_back(frame);
-        } else {
-            return "unknown option";
-        }
-    }
-    if (options.out_dir.empty()) return "--out DIR is required";
-    if (options.frames == 0 && options.presses.empty())
-        return "without --frames the intro only ends after a --press";
-    return nullptr;
-}
-
 int run_capture(const CaptureOptions& options)
 {
-    if (!prepare_folder(options.out_dir)) return 1;
-    CaptureRun run{options.out_dir, options.fps, !options.audio_path.empty()};
+    if (!output_open(options)) return 1;
+    run = {options.fps, !options.audio_path.empty(), false};
     headless_reset();
-    if (run.audio && !headless_audio_write_wav(options.audio_path.c_str())) return 1;
-    headless.fps = options.fps;
-    headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
-    headless.present_hook = write_frame;
-    headless.present_user = &run;
-    for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
-    if (options.frames > 0) headless_post_after(options.frames, {msg_close, 0});
-    run_intro();
-    if (run.audio && !headless_audio_finish()) return 1;
-    if (run.failed) return 1;
-    std::printf("wrote %u frames to %s\n", run.written, options.out_dir.c_str());
-    return 0;
+    bool started = !run.audio || headless_audio_write_wav(options.audio_path.c_str());
+    if (started && !pool_start(pool_setup_for(options))) {
+        std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
+        started = false;
+    }
+    if (!started) {
+        output_close();
+        return 1;
+    }
+    progress_start(options.frames, options.fps);
+    drive_intro(options);
+    bool ok = pool_finish() && !run.failed;
+    double seconds = progress_seconds();
+    progress_end();
+    ok = output_close() && ok;
+    if (run.audio) ok = headless_audio_finish() && ok;
+    if (!ok) return 1;
+    return report(options, pool_written(), seconds) ? 0 : 1;
 }

@@ -5,13 +5,14 @@
 int main(int argc, char** argv)
 {
     CaptureOptions options;
-    if (const char* problem = parse_capture_arguments(argc, argv, options)) {
-        std::fprintf(stderr, "marivane-capture: %s\n%s", problem, capture_usage);
+    std::string problem = parse_capture_arguments(argc, argv, options);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "marivane-capture: %s\n(marivane-capture --help lists the options)\n", problem.c_str());
         return 2;
     }
     if (options.help) {
         std::fputs(capture_usage, stdout);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     return run_capture(options);
 }

@@ -18,9 +18,9 @@ void ours(benchmark::State& state, const BenchFrame* frame)
     }
 }
 
-void peer(benchmark::State& state, const BenchFrame* frame)
+void peer(benchmark::State& state, const BenchFrame* frame, PeerFills fills)
 {
-    for (auto _ : state) replay_on_peer(frame->ops);
+    for (auto _ : state) replay_on_peer(frame->ops, fills);
 }
 
 } // namespace
@@ -30,8 +30,10 @@ void register_frame_benchmarks()
     for (const BenchFrame& frame : bench_frames) {
         const std::string row = std::string("frame_") + frame.name;
         benchmark::RegisterBenchmark((row + "/ours").c_str(), ours, &frame);
-        benchmark::RegisterBenchmark((row + "/peer").c_str(), peer, &frame);
+        benchmark::RegisterBenchmark((row + "/peer").c_str(), peer, &frame, sdl_fills);
         const FrameBytes bytes = frame_bytes(frame.ops);
         register_floor(row, bytes.filled, bytes.copied);
     }
+    const BenchFrame& show = bench_frames[bench_show];
+    benchmark::RegisterBenchmark("frame_show_memset_fills/peer", peer, &show, memset_fills);
 }

@@ -25,17 +25,10 @@ void ours_copy(benchmark::State& state, Copy copy)
     for (auto _ : state) blit_to_back(copy.x, copy.y, source, copy.rect, copy.keyed);
 }
 
-void peer_copy(benchmark::State& state, Copy copy)
+void peer_copy_bench(benchmark::State& state, Copy copy)
 {
-    SDL_Surface* source = peer_of(*copy.source);
     SDL_Surface* back = peer_of(display.back_buffer);
-    const SDL_Rect rect{copy.rect.left, copy.rect.top, copy.rect.right - copy.rect.left,
-                        copy.rect.bottom - copy.rect.top};
-    for (auto _ : state) {
-        SDL_Rect at{copy.x, copy.y, rect.w, rect.h};
-        SDL_Rect from = rect;
-        SDL_BlitSurface(source, &from, back, &at);
-    }
+    for (auto _ : state) peer_copy(back, *copy.source, copy.rect, copy.x, copy.y, copy.keyed);
 }
 
 void ours_clear(benchmark::State& state)
@@ -61,16 +54,13 @@ void ours_moire(benchmark::State& state)
 
 void peer_moire(benchmark::State& state)
 {
-    SDL_Surface* ring = peer_of(display.ring_surface);
     SDL_Surface* back = peer_of(display.back_buffer);
     const Rect one = moire_window_1();
     const RingCorner two = moire_window_2();
     const Rect window_2{two.column, two.row, two.column + moire_width, two.row + moire_height};
     for (auto _ : state) {
-        SDL_Rect from{one.left, one.top, moire_width, moire_height};
-        SDL_Rect at{moire_left, moire_top, moire_width, moire_height};
-        SDL_BlitSurface(ring, &from, back, &at);
-        peer_add(back, moire_left, moire_top, ring, window_2);
+        peer_copy(back, display.ring_surface, one, moire_left, moire_top, false);
+        peer_add(back, moire_left, moire_top, peer_of(display.ring_surface), window_2);
     }
 }
 
@@ -78,7 +68,7 @@ void register_copy(const Copy& copy)
 {
     const std::string row = copy.row;
     benchmark::RegisterBenchmark((row + "/ours").c_str(), ours_copy, copy);
-    benchmark::RegisterBenchmark((row + "/peer").c_str(), peer_copy, copy);
+    benchmark::RegisterBenchmark((row + "/peer").c_str(), peer_copy_bench, copy);
     const int64_t area = int64_t(copy.rect.right - copy.rect.left) * (copy.rect.bottom - copy.rect.top);
     register_floor(row, 0, area);
 }

@@ -43,18 +43,11 @@ void copy_pixels(const Surface& ours, SDL_Surface* peer)
                     &ours.pixels[static_cast<size_t>(y) * ours.pitch], static_cast<size_t>(ours.width));
 }
 
-// A surface copied both ways in one frame would need its key switched per copy,
-// which rebuilds SDL's blit mapping each time; the intro has none.
-bool keyed_in(const FrameOps& ops, const Surface* surface)
+// SDL keeps the key with the surface: the font, copied keyed by the writer and opaque
+// by the scroller, has it switched when the other kind of copy comes.
+void use_key(SDL_Surface* surface, bool keyed, uint8_t key)
 {
-    bool keyed = false, opaque = false;
-    for (int32_t i = 0; i < ops.count; ++i) {
-        const DrawOp& op = ops.ops[i];
-        if (op.kind != op_copy || op.source != surface) continue;
-        (op.keyed ? keyed : opaque) = true;
-    }
-    if (keyed && opaque) std::fprintf(stderr, "bench: a surface is copied both keyed and opaque\n");
-    return keyed;
+    if ((SDL_HasColorKey(surface) == SDL_TRUE) != keyed) SDL_SetColorKey(surface, keyed ? SDL_TRUE : SDL_FALSE, key);
 }
 
 SDL_Rect sdl_rect(const Rect& r)
@@ -62,20 +55,31 @@ SDL_Rect sdl_rect(const Rect& r)
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void replay(const DrawOp& op)
+// What SDL_FillRect does without its streaming stores, which bypass the cache.
+void memset_fill(SDL_Surface* target, const Rect& rect, uint8_t index)
+{
+    for (int32_t y = rect.top; y < rect.bottom; ++y)
+        std::memset(static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch + rect.left, index,
+                    static_cast<size_t>(rect.right - rect.left));
+}
+
+void replay(const DrawOp& op, PeerFills fills)
 {
     SDL_Surface* target = peer_of(op.target);
     SDL_Rect rect = sdl_rect(op.rect);
-    if (op.kind == op_fill) {
+    if (op.kind == op_fill && fills == sdl_fills) {
         SDL_FillRect(target, &rect, op.index);
+        return;
+    }
+    if (op.kind == op_fill) {
+        memset_fill(target, op.rect, op.index);
         return;
     }
     if (op.kind == op_add) {
         peer_add(target, op.x, op.y, peer_of(op.source), op.rect);
         return;
     }
-    SDL_Rect at{op.x, op.y, rect.w, rect.h};
-    SDL_BlitSurface(peer_of(op.source), &rect, target, &at);
+    peer_copy(target, op.source, op.rect, op.x, op.y, op.keyed);
 }
 
 } // namespace
@@ -110,22 +114,28 @@ SDL_Surface* peer_of(const Surface* surface)
     return nullptr;
 }
 
-void sync_peer(const FrameOps& ops)
+void sync_peer()
 {
     copy_palette();
     for (int32_t i = 0; i < twin_count; ++i) {
         const Surface& ours = *twins[i].ours;
         copy_pixels(ours, twins[i].peer);
-        if (keyed_in(ops, &ours))
-            SDL_SetColorKey(twins[i].peer, SDL_TRUE, ours.colour_key);
-        else
-            SDL_SetColorKey(twins[i].peer, SDL_FALSE, 0);
+        SDL_SetColorKey(twins[i].peer, ours.has_colour_key ? SDL_TRUE : SDL_FALSE, ours.colour_key);
     }
 }
 
-void replay_on_peer(const FrameOps& ops)
+void replay_on_peer(const FrameOps& ops, PeerFills fills)
 {
-    for (int32_t i = 0; i < ops.count; ++i) replay(ops.ops[i]);
+    for (int32_t i = 0; i < ops.count; ++i) replay(ops.ops[i], fills);
+}
+
+void peer_copy(SDL_Surface* target, const Surface* source, const Rect& rect, int32_t x, int32_t y, bool keyed)
+{
+    SDL_Surface* twin = peer_of(source);
+    use_key(twin, keyed, source->colour_key);
+    SDL_Rect from = sdl_rect(rect);
+    SDL_Rect at{x, y, from.w, from.h};
+    SDL_BlitSurface(twin, &from, target, &at);
 }
 
 void peer_add(SDL_Surface* target, int32_t x, int32_t y, SDL_Surface* source, const Rect& rect)

@@ -24,17 +24,21 @@ bool same_as_peer(const Surface& ours, SDL_Surface* peer)
 bool record_and_check(BenchFrame& frame)
 {
     restore_scene(frame.state);
-    sync_peer(frame.ops); // pixels only: the keys follow once the frame is known
+    sync_peer();
     start_recording(&frame.ops);
     render_frame();
     stop_recording();
     restore_scene(frame.state);
-    sync_peer(frame.ops);
+    sync_peer();
     render_frame(); // the presented frame lands in the visible surface
-    replay_on_peer(frame.ops);
-    if (same_as_peer(*display.primary_surface, peer_of(display.back_buffer))) return true;
-    std::fprintf(stderr, "bench: SDL's replay of the %s frame differs from the intro's\n", frame.name);
-    return false;
+    for (PeerFills fills : {memset_fills, sdl_fills}) {
+        replay_on_peer(frame.ops, fills);
+        if (!same_as_peer(*display.primary_surface, peer_of(display.back_buffer))) {
+            std::fprintf(stderr, "bench: SDL's replay of the %s frame differs from the intro's\n", frame.name);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -55,9 +59,8 @@ bool prepare_bench()
     }
     for (BenchFrame& frame : bench_frames)
         if (!record_and_check(frame)) return false;
-    // The single operations use the show frame's keys.
     restore_scene(bench_frames[bench_show].state);
-    sync_peer(bench_frames[bench_show].ops);
+    sync_peer();
     return true;
 }
 

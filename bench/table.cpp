@@ -11,11 +11,13 @@ std::map<std::string, double> seconds_per_iteration;
 struct Row {
     const char* name;
     const char* what;
+    const char* ours_row = nullptr; // where our time is, when this row has none
 };
 
 constexpr Row rows[] = {
     {"frame_opening", "Opening frame (render_frame)"},
     {"frame_show", "Show frame, every element (render_frame)"},
+    {"frame_show_memset_fills", "  SDL's blits, fills by memset", "frame_show"},
     {"frame_farewell", "Farewell frame (render_frame)"},
     {"clear_640x480", "clear 640x480"},
     {"keyed_logo_96x472", "keyed copy, logo 96x472"},
@@ -24,6 +26,8 @@ constexpr Row rows[] = {
     {"opaque_writer_276x148", "opaque copy, writer box 276x148"},
     {"moire_window_256x180", "moire: copy + add 256x180"},
     {"convert_640x480", "present conversion 640x480 to ARGB"},
+    {"convert_fade_640x480", "  the same after a palette change (fade)"},
+    {"convert_noise_640x480", "  the same on noise (worst case)"},
 };
 
 double time_of(const std::string& row, const char* column)
@@ -64,12 +68,20 @@ constexpr Target targets[] = {
 
 } // namespace
 
+bool TableReporter::ReportContext(const Context& context)
+{
+    PrintBasicContext(&GetErrorStream(), context);
+    return true;
+}
+
 void TableReporter::ReportRuns(const std::vector<Run>& runs)
 {
-    for (const Run& run : runs)
-        if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-            seconds_per_iteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.iterations <= 0 || run.run_type != Run::RT_Iteration) continue;
+        const double seconds = run.real_accumulated_time / double(run.iterations);
+        auto [known, added] = seconds_per_iteration.try_emplace(run.benchmark_name(), seconds);
+        if (!added && seconds < known->second) known->second = seconds;
+    }
 }
 
 bool print_table()
@@ -77,11 +89,11 @@ bool print_table()
     std::printf("\n%-42s %9s %9s %9s %9s %9s\n", "microseconds per call", "ours", "SDL2", "floor", "SDL/ours",
                 "ours/floor");
     for (const Row& row : rows) {
-        const double ours = time_of(row.name, "ours"), peer = time_of(row.name, "peer"),
-                     floor = time_of(row.name, "floor");
-        if (ours == 0 && peer == 0 && floor == 0) continue;
+        const double ours = time_of(row.ours_row ? row.ours_row : row.name, "ours"),
+                     peer = time_of(row.name, "peer"), floor = time_of(row.name, "floor");
+        if (peer == 0 && floor == 0 && (row.ours_row || ours == 0)) continue;
         std::printf("%-42s", row.what);
-        print_time(ours), print_time(peer), print_time(floor);
+        print_time(row.ours_row ? 0 : ours), print_time(peer), print_time(floor);
         print_ratio(peer, ours), print_ratio(ours, floor);
         std::printf("\n");
     }

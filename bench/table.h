@@ -3,9 +3,11 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
-// Passes every run on to the console and keeps its time per iteration.
-class TableReporter : public benchmark::ConsoleReporter {
+// Keeps the fastest time per iteration of every benchmark over its repetitions (the
+// one least disturbed by other work on the machine); prints only the machine's context.
+class TableReporter : public benchmark::BenchmarkReporter {
 public:
+    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
 };
 

@@ -3,6 +3,9 @@
 #include "effects/waves.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int32_t moire_phase_a = 13;
 int32_t moire_phase_b = 0;
@@ -13,14 +16,30 @@ namespace {
 
 constexpr uint8_t band_index = 64;
 constexpr uint8_t outline_index = 255;
-constexpr int32_t word_bytes = 8;
 
+// Pixels are added byte by byte, each wrapping on its own. With the usual 0 and 64 no
+// carry would cross anyway, but after a lost surface the window may still hold other
+// values, and they must not bleed into their neighbours.
+#if defined(__SSE2__)
+// Sixteen pixels a step, SSE2's bytewise add. Adding a zero changes nothing, so
+// stretches of window 2 without a band need no test.
+static_assert(moire_width % 16 == 0);
+
+void add_row(uint8_t* target, const uint8_t* ring)
+{
+    for (int32_t k = 0; k < moire_width; k += 16) {
+        const __m128i bands = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + k));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), _mm_add_epi8(pixels, bands));
+    }
+}
+#else
+constexpr int32_t word_bytes = 8;
 constexpr uint64_t low_seven_bits = 0x7f7f7f7f7f7f7f7full;
 constexpr uint64_t high_bits = 0x8080808080808080ull;
 
-// Eight pixels added byte by byte, each wrapping on its own. With the usual 0 and 64
-// no carry would cross anyway, but after a lost surface the window may still hold
-// other values, and they must not bleed into their neighbours.
+// Eight pixels in a 64-bit word: the low seven bits add without reaching the next
+// byte, and the top bit of each byte is put back as their sum's.
 uint64_t add_pixels(uint64_t pixels, uint64_t bands)
 {
     return ((pixels & low_seven_bits) + (bands & low_seven_bits)) ^ ((pixels ^ bands) & high_bits);
@@ -38,6 +57,7 @@ void add_row(uint8_t* target, const uint8_t* ring)
         std::memcpy(target + k, &pixels, word_bytes);
     }
 }
+#endif
 
 // No clipping here either: a window that does not lie wholly inside both surfaces
 // (only possible with a wrongly sized image) is left out.

@@ -1,6 +1,9 @@
 #include "platform/convert.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -9,9 +12,62 @@ uint32_t argb(const PaletteEntry& e)
     return 0xFF000000u | (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
 }
 
-void convert_row(const uint8_t* from, uint32_t* to, int32_t width, const uint32_t* table)
+void build_pairs(ColourTable& table)
 {
-    for (int32_t x = 0; x < width; ++x) to[x] = table[from[x]];
+    for (uint32_t right = 0; right < 256; ++right) {
+        uint32_t* pair = &table.pairs[2 * 256 * right];
+        for (uint32_t left = 0; left < 256; ++left) {
+            pair[2 * left] = table.colours[left];
+            pair[2 * left + 1] = table.colours[right];
+        }
+    }
+}
+
+const uint32_t* pair_of(const ColourTable& table, uint32_t left, uint32_t right)
+{
+    return &table.pairs[2 * (left + 256 * right)];
+}
+
+#if defined(__SSE2__)
+// x86 is little-endian: in a 64-bit load the first pixel is the low byte, and each
+// 16-bit part is already the key of a pair. Four texels from two pair loads.
+__m128i two_pairs(const ColourTable& table, uint64_t keys)
+{
+    const auto* first = reinterpret_cast<const __m128i*>(&table.pairs[2 * (keys & 0xFFFF)]);
+    const auto* second = reinterpret_cast<const double*>(&table.pairs[2 * ((keys >> 16) & 0xFFFF)]);
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(first)), second));
+}
+
+void store_eight(uint32_t* to, const ColourTable& table, uint64_t eight)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), two_pairs(table, eight));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), two_pairs(table, eight >> 32));
+}
+
+// Sixteen pixels a step keep more lookups in flight than eight.
+int32_t convert_sixteens(const uint8_t* from, uint32_t* to, int32_t width, const ColourTable& table)
+{
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        uint64_t eights[2];
+        std::memcpy(eights, from + x, 16);
+        store_eight(to + x, table, eights[0]);
+        store_eight(to + x + 8, table, eights[1]);
+    }
+    return x;
+}
+#else
+int32_t convert_sixteens(const uint8_t*, uint32_t*, int32_t, const ColourTable&)
+{
+    return 0;
+}
+#endif
+
+void convert_row(const uint8_t* from, uint32_t* to, int32_t width, const ColourTable& table)
+{
+    int32_t x = convert_sixteens(from, to, width, table);
+    for (; x + 2 <= width; x += 2) std::memcpy(to + x, pair_of(table, from[x], from[x + 1]), 8);
+    if (x < width) to[x] = table.colours[from[x]];
 }
 
 } // namespace
@@ -19,7 +75,8 @@ void convert_row(const uint8_t* from, uint32_t* to, int32_t width, const uint32_
 void update_colour_table(ColourTable& table, const Palette& palette)
 {
     if (table.palette == &palette && table.generation == palette.generation) return;
-    for (int i = 0; i < 256; ++i) table.argb[i] = argb(palette.entries[i]);
+    for (int i = 0; i < 256; ++i) table.colours[i] = argb(palette.entries[i]);
+    build_pairs(table);
     table.palette = &palette;
     table.generation = palette.generation;
 }
@@ -30,6 +87,6 @@ void convert_indices(const uint8_t* indices, int32_t index_pitch, int32_t width,
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* from = indices + static_cast<size_t>(y) * index_pitch;
         auto* to = reinterpret_cast<uint32_t*>(texels + static_cast<size_t>(y) * texel_pitch);
-        convert_row(from, to, width, table.argb);
+        convert_row(from, to, width, table);
     }
 }

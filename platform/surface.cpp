@@ -8,6 +8,9 @@
 #include <array>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -70,20 +73,96 @@ DrawResult surface_state(Surface* surface)
     return draw_ok;
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels at once: the source wherever it is not the key, else the target.
+__m128i keyed_block(const uint8_t* from, const uint8_t* to, __m128i keys)
+{
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const __m128i hole = _mm_cmpeq_epi8(source, keys);
+    return _mm_or_si128(_mm_and_si128(hole, target), _mm_andnot_si128(hole, source));
+}
+#endif
+
+constexpr uint64_t low_seven_bits = 0x7f7f7f7f7f7f7f7full;
+constexpr uint64_t high_bits = 0x8080808080808080ull;
+
+// Eight pixels in a 64-bit word, for rows narrower than 16 or where there is no SSE2:
+// 0xFF in every byte that differs from the key. Exact: no carry leaves its byte.
+uint64_t opaque_bytes(uint64_t source, uint64_t keys)
+{
+    const uint64_t differs = source ^ keys;
+    const uint64_t nonzero = (((differs & low_seven_bits) + low_seven_bits) | differs) & high_bits;
+    return (nonzero >> 7) * 0xFF;
+}
+
+void keyed_words(uint8_t* to, const uint8_t* from, int32_t width, uint8_t key)
+{
+    const uint64_t keys = key * 0x0101010101010101ull;
+    int32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        uint64_t source, target;
+        std::memcpy(&source, from + i, 8);
+        std::memcpy(&target, to + i, 8);
+        const uint64_t opaque = opaque_bytes(source, keys);
+        target = (source & opaque) | (target & ~opaque);
+        std::memcpy(to + i, &target, 8);
+    }
+    for (; i < width; ++i)
+        if (from[i] != key) to[i] = from[i];
+}
+
+// Rows of a copy: where they start and how far apart they lie in each surface.
+struct Rows {
+    uint8_t* to;
+    const uint8_t* from;
+    size_t to_pitch, from_pitch;
+    int32_t width, count;
+};
+
+// A pixel may be copied twice, the second time with the same result. So a row of 16 or
+// more ends with one block that overlaps the one before it, instead of a slow tail.
+void keyed_rows(const Rows& rows, uint8_t key)
+{
+#if defined(__SSE2__)
+    if (rows.width >= 16) {
+        const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+        const int32_t last = rows.width - 16;
+        for (int32_t row = 0; row < rows.count; ++row) {
+            uint8_t* to = rows.to + row * rows.to_pitch;
+            const uint8_t* from = rows.from + row * rows.from_pitch;
+            for (int32_t i = 0; i < last; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), keyed_block(from + i, to + i, keys));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last), keyed_block(from + last, to + last, keys));
+        }
+        return;
+    }
+#endif
+    for (int32_t row = 0; row < rows.count; ++row)
+        keyed_words(rows.to + row * rows.to_pitch, rows.from + row * rows.from_pitch, rows.width, key);
+}
+
+void opaque_rows(const Rows& rows)
+{
+    for (int32_t row = 0; row < rows.count; ++row)
+        std::memcpy(rows.to + row * rows.to_pitch, rows.from + row * rows.from_pitch,
+                    static_cast<size_t>(rows.width));
+}
+
 void copy_rows(Surface* target, int32_t x, int32_t y, const Surface* source, const Rect& r, bool keyed)
 {
-    int32_t width = r.right - r.left;
-    const uint8_t key = source->colour_key;
-    for (int32_t row = 0; row < r.bottom - r.top; ++row) {
-        const uint8_t* from = &source->pixels[static_cast<size_t>(r.top + row) * source->pitch + r.left];
-        uint8_t* to = &target->pixels[static_cast<size_t>(y + row) * target->pitch + x];
-        if (!keyed) {
-            std::memcpy(to, from, static_cast<size_t>(width));
-            continue;
-        }
-        for (int32_t i = 0; i < width; ++i)
-            if (from[i] != key) to[i] = from[i];
-    }
+    const Rows rows{
+        target->pixels.data() + static_cast<size_t>(y) * target->pitch + x,
+        source->pixels.data() + static_cast<size_t>(r.top) * source->pitch + r.left,
+        static_cast<size_t>(target->pitch),
+        static_cast<size_t>(source->pitch),
+        r.right - r.left,
+        r.bottom - r.top,
+    };
+    if (keyed)
+        keyed_rows(rows, source->colour_key);
+    else
+        opaque_rows(rows);
 }
 
 } // namespace
@@ -143,9 +222,15 @@ DrawResult i_colour_fill(Surface* target, const Rect* rect, uint8_t index)
     if (target->locked) return draw_failed;
     Rect r = rect ? *rect : Rect{0, 0, target->width, target->height};
     if (!rect_inside(r, target->width, target->height)) return draw_invalid_rect;
-    for (int32_t row = r.top; row < r.bottom; ++row)
-        std::memset(&target->pixels[static_cast<size_t>(row) * target->pitch + r.left], index,
-                    static_cast<size_t>(r.right - r.left));
+    uint8_t* first = &target->pixels[static_cast<size_t>(r.top) * target->pitch + r.left];
+    const auto width = static_cast<size_t>(r.right - r.left);
+    // Whole rows lie end to end: one memset, the usual frame clear.
+    if (width == static_cast<size_t>(target->pitch)) {
+        std::memset(first, index, width * static_cast<size_t>(r.bottom - r.top));
+        return draw_ok;
+    }
+    for (int32_t row = 0; row < r.bottom - r.top; ++row)
+        std::memset(first + static_cast<size_t>(row) * target->pitch, index, width);
     return draw_ok;
 }
 

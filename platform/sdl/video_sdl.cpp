@@ -104,7 +104,7 @@ void i_video_release()
     frame_texture = nullptr;
     if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
     sdl_renderer = nullptr;
-    colour_table = ColourTable{};
+    colour_table.palette = nullptr;
     if (sdl_window) {
         // The display goes back to the desktop: nothing of the intro stays on screen.
         SDL_SetWindowFullscreen(sdl_window, 0);

@@ -171,6 +171,8 @@ void i_post_message(Message message)
 
 void i_message_box(const char* caption, const char* text)
 {
+    // The window stays on top of everything: out of the way, or it would hide the box.
+    if (sdl_window) SDL_HideWindow(sdl_window);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
         std::fprintf(stderr, "%s: %s\n", caption, text);
 }

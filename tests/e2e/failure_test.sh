@@ -106,13 +106,16 @@ sys.exit(1)
 PY
 }
 
-# "RMS PEAK" of the 16-bit samples of file $1 from byte $2 to byte $3 (the end when empty).
+# "RMS PEAK" of the 16-bit samples of file $1 from byte $2 to byte $3 (the end when
+# empty); "0 0" when there is no such file.
 sound_level() {
     "$py" - "$1" "$2" "${3:-}" <<'PY'
-import array, math, sys
-with open(sys.argv[1], "rb") as f:
-    f.seek(int(sys.argv[2]) // 4 * 4)
-    data = f.read() if not sys.argv[3] else f.read(int(sys.argv[3]) - int(sys.argv[2]))
+import array, math, os, sys
+data = b""
+if os.path.exists(sys.argv[1]):
+    with open(sys.argv[1], "rb") as f:
+        f.seek(int(sys.argv[2]) // 4 * 4)
+        data = f.read() if not sys.argv[3] else f.read(int(sys.argv[3]) - int(sys.argv[2]))
 samples = array.array("h", data[:len(data) // 2 * 2])
 if not samples:
     print("0 0")

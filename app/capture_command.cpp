@@ -1,0 +1,63 @@
+#include "app/capture_command.h"
+
+#include <filesystem>
+
+namespace {
+
+bool plain_character(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
+}
+
+// H.264 at a quality that keeps sharp pixels sharp, the usual 4:2:0 for players,
+// and the colour tags of the conversion.
+const char* const video_settings = " -c:v libx264 -crf 18 -pix_fmt yuv420p"
+                                   " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv";
+
+std::string frames_input(const CaptureOptions& options)
+{
+    if (options.video_path == "-") return " -f yuv4mpegpipe -i -";
+    if (!options.video_path.empty()) return " -i " + shell_quoted(options.video_path);
+    // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
+    return " -framerate " + std::to_string(options.fps) + " -start_number 1 -i " +
+           shell_quoted((std::filesystem::path(options.out_dir) / "frame_%06d.png").string());
+}
+
+} // namespace
+
+std::string shell_quoted(const std::string& word)
+{
+    bool plain = !word.empty();
+    for (char c : word) plain = plain && plain_character(c);
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string video_file_name(const CaptureOptions& options)
+{
+    if (options.video_path == "-") return "marivane.mp4";
+    namespace fs = std::filesystem;
+    fs::path source = fs::path(options.video_path.empty() ? options.out_dir : options.video_path).lexically_normal();
+    if (!source.has_filename()) source = source.parent_path(); // "frames/" names the folder "frames"
+    std::string stem = source.filename().string();
+    if (stem.empty() || stem == "." || stem == "..") return "marivane.mp4";
+    fs::path video = source;
+    video.replace_extension(".mp4");
+    if (video == source) video.replace_filename(source.stem().string() + "-video.mp4");
+    return video.string();
+}
+
+std::string encoder_command(const CaptureOptions& options)
+{
+    std::string command = "ffmpeg" + frames_input(options);
+    bool with_audio = !options.audio_path.empty() && options.video_path != "-";
+    if (with_audio) command += " -i " + shell_quoted(options.audio_path);
+    // Palette frames go through RGB first: ffmpeg's palette path ignores the matrix.
+    if (options.video_path.empty()) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
+    command += video_settings;
+    if (with_audio) command += " -c:a aac -b:a 192k";
+    return command + " -movflags +faststart " + shell_quoted(video_file_name(options));
+}

@@ -1,0 +1,145 @@
+#include "app/capture_output.h"
+#include "app/capture_progress.h"
+#include "app/png_frames.h"
+#include "app/y4m_frames.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+std::string folder;
+int32_t scale = 1;
+uint32_t fps = 60;
+std::FILE* stream = nullptr;
+std::string stream_name;
+bool header_written = false;
+
+void report_failure(const char* what, const std::string& name, int error)
+{
+    std::fprintf(stderr, "marivane-capture: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
+}
+
+bool prepare_folder(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error && std::filesystem::is_directory(dir, error) && access(dir.c_str(), W_OK) == 0) return true;
+    std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
+                 error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
+    return false;
+}
+
+bool open_stream(const std::string& path)
+{
+    if (path == "-" && is_terminal(stdout)) {
+        std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
+        return false;
+    }
+    stream_name = path == "-" ? "standard output" : path;
+    errno = 0;
+    stream = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+    if (!stream) report_failure("create the video file", stream_name, errno);
+    return stream != nullptr;
+}
+
+bool stream_write(const void* data, size_t size)
+{
+    errno = 0;
+    if (std::fwrite(data, 1, size, stream) == size) return true;
+    report_failure("write the video to", stream_name, errno);
+    return false;
+}
+
+bool encode_png(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
+{
+    return encode_indexed_png(frame, scale, bytes);
+}
+
+bool write_png(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
+{
+    return write_whole_file(folder + "/" + frame_file_name(frame.index), bytes);
+}
+
+bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
+{
+    encode_y4m_frame(frame, scale, bytes);
+    return true;
+}
+
+// The header waits for the first frame, which tells the size.
+bool write_y4m(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
+{
+    if (!header_written) {
+        std::string header = y4m_header(frame.width * scale, frame.height * scale, fps);
+        if (!stream_write(header.data(), header.size())) return false;
+        header_written = true;
+    }
+    return stream_write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+bool output_open(const CaptureOptions& options)
+{
+    folder = options.out_dir;
+    scale = options.scale;
+    fps = options.fps;
+    stream = nullptr;
+    header_written = false;
+    return options.video_path.empty() ? prepare_folder(folder) : open_stream(options.video_path);
+}
+
+EncodeFrame output_encoder()
+{
+    return stream ? encode_y4m : encode_png;
+}
+
+WriteFrame output_writer()
+{
+    return stream ? write_y4m : write_png;
+}
+
+bool output_close()
+{
+    if (!stream) return true;
+    errno = 0;
+    bool ok = std::fflush(stream) == 0;
+    if (!ok) report_failure("write the video to", stream_name, errno);
+    if (stream != stdout && std::fclose(stream) != 0 && ok) {
+        report_failure("close", stream_name, errno);
+        ok = false;
+    }
+    stream = nullptr;
+    return ok;
+}
+
+std::string frame_file_name(uint32_t index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06u.png", index);
+    return name;
+}
+
+bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        report_failure("create", path, errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    int error = errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) return true;
+    report_failure("write", path, error ? error : errno);
+    // A cut-off frame would pass for a whole one; a device is left alone.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    return false;
+}

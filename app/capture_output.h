@@ -1,0 +1,24 @@
+// Where the capture's encoded frames go: numbered PNG files in a folder, or one
+// YUV4MPEG2 stream in a file or on standard output. Every write is checked, so a
+// full disk is an error with its reason on stderr, never a silently short file.
+#pragma once
+#include "app/capture.h"
+#include "app/capture_pool.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Makes the folder or opens the stream; false (and why on stderr) when it cannot.
+bool output_open(const CaptureOptions& options);
+// The encoder and the writer for the pool, as output_open chose them.
+EncodeFrame output_encoder();
+WriteFrame output_writer();
+// Flushes and closes the stream; false if that fails.
+bool output_close();
+
+// "frame_000001.png" for frame 1.
+std::string frame_file_name(uint32_t index);
+// Writes `bytes` as the whole of the file at `path`; false (and why on stderr) on
+// any failure, a short write or a failed close included.
+bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,104 @@
+#include "app/capture_progress.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point started;
+Clock::time_point last_shown;
+uint32_t total_frames = 0;
+uint32_t frame_rate = 60;
+bool on_terminal = false;
+size_t shown_length = 0;
+
+std::string fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string clock_text(double seconds)
+{
+    auto whole = static_cast<unsigned long>(std::ceil(seconds));
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lu:%02lu:%02lu", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%lu:%02lu", whole / 60, whole % 60);
+    return text;
+}
+
+// Rewrites the line in place: back to its start, the text, blanks over what is left.
+void show(const std::string& text)
+{
+    std::string padded = text;
+    if (padded.size() < shown_length) padded.append(shown_length - padded.size(), ' ');
+    std::fprintf(stderr, "\r%s", padded.c_str());
+    std::fflush(stderr);
+    shown_length = text.size();
+}
+
+} // namespace
+
+std::string progress_text(uint32_t done, uint32_t total, double seconds, uint32_t fps)
+{
+    std::string text = "frame " + std::to_string(done);
+    if (total > 0) text += "/" + std::to_string(total);
+    if (seconds <= 0 || done == 0) return text;
+    double rate = done / seconds;
+    text += "  " + fixed(rate, 0) + " fps  " + fixed(rate / fps, 1) + "x";
+    if (total >= done && total > 0) text += "  " + clock_text((total - done) / rate) + " left";
+    return text;
+}
+
+std::string summary_text(uint32_t frames, const std::string& where, double seconds, uint32_t fps)
+{
+    std::string text = "wrote " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " to " + where +
+                       " in " + fixed(seconds, 2) + " s";
+    if (seconds <= 0) return text;
+    double rate = frames / seconds;
+    return text + ": " + fixed(rate, 0) + " frames per second, " + fixed(rate / fps, 1) + "x real time at " +
+           std::to_string(fps) + " fps";
+}
+
+void progress_start(uint32_t total, uint32_t fps)
+{
+    started = last_shown = Clock::now();
+    total_frames = total;
+    frame_rate = fps;
+    shown_length = 0;
+    on_terminal = is_terminal(stderr);
+}
+
+void progress_update(uint32_t done)
+{
+    if (!on_terminal) return;
+    Clock::time_point now = Clock::now();
+    if (now - last_shown < std::chrono::milliseconds(100)) return;
+    last_shown = now;
+    show(progress_text(done, total_frames, progress_seconds(), frame_rate));
+}
+
+void progress_end()
+{
+    if (!on_terminal || shown_length == 0) return;
+    show("");
+    std::fputc('\r', stderr);
+    shown_length = 0;
+}
+
+double progress_seconds()
+{
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+bool is_terminal(std::FILE* stream)
+{
+    return isatty(fileno(stream)) != 0;
+}

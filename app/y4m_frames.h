@@ -1,0 +1,20 @@
+// Captured frames as one YUV4MPEG2 stream: 4:4:4 (every pixel keeps its own colour,
+// which chroma subsampling would smear across the sharp pixel edges), BT.709
+// coefficients, limited range, progressive, square pixels.
+#pragma once
+#include "app/capture_frame.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct YuvColour {
+    uint8_t y, u, v;
+};
+
+// The stream header for frames of width x height (already scaled) at `fps`.
+std::string y4m_header(int32_t width, int32_t height, uint32_t fps);
+YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue);
+// One FRAME record (its marker line, then the Y, U and V planes) with every pixel
+// as a `scale` x `scale` block, replacing the contents of `bytes`.
+void encode_y4m_frame(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& bytes);

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what lands there, then builds
+# the Debian package and checks its control data and contents.
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+need() { # program: the test cannot run without it
+    command -v "$1" > /dev/null || { echo "FAIL: $1 is not installed" >&2; exit 1; }
+}
+need desktop-file-validate
+need dpkg-deb
+need cpack
+
+# Width and height from a PNG's IHDR, as "WxH".
+png_size() {
+    local bytes
+    bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' \n' ' ')
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 <<< "$bytes"
+    echo "$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))x$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))"
+}
+
+# The installed tree under ROOT/PREFIX: programs, desktop entry, icons, manual pages.
+check_tree() { # root prefix
+    local root=$1 prefix=$2 base="$1$2"
+    for program in marivane marivane-capture; do
+        [ -x "$base/bin/$program" ] || fail "$prefix/bin/$program is missing or not executable"
+    done
+    local entry="$base/share/applications/marivane.desktop"
+    if [ -f "$entry" ]; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+        grep -qx 'Exec=marivane' "$entry" || fail "the desktop entry does not start marivane"
+        grep -qx 'Icon=marivane' "$entry" || fail "the desktop entry does not name the icon marivane"
+        grep -q '^Categories=.*Game;.*Amusement;' "$entry" || fail "the desktop entry is not in Games/Amusement"
+    else
+        fail "$prefix/share/applications/marivane.desktop is missing"
+    fi
+    for size in 16 32; do
+        local icon="$base/share/icons/hicolor/${size}x${size}/apps/marivane.png"
+        if [ ! -f "$icon" ]; then
+            fail "the ${size}x${size} icon is missing"
+        elif [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+            fail "the ${size}x${size} icon is not a PNG"
+        elif [ "$(png_size "$icon")" != "${size}x${size}" ]; then
+            fail "the ${size}x${size} icon is $(png_size "$icon")"
+        fi
+    done
+    for page in marivane marivane-capture; do
+        local file
+        file=$(ls "$base/share/man/man6/$page.6"* 2> /dev/null | head -1)
+        if [ -z "$file" ]; then
+            fail "the manual page $page.6 is missing"
+            continue
+        fi
+        if command -v groff > /dev/null; then
+            local warnings
+            warnings=$( { if [[ $file == *.gz ]]; then gzip -dc "$file"; else cat "$file"; fi; } |
+                        groff -man -ww -z 2>&1 || true)
+            [ -z "$warnings" ] || fail "groff warns about $page.6: $warnings"
+        fi
+    done
+}
+
+# The installed capture tool works on its own (resources built in): a short capture.
+check_capture_runs() { # binary
+    "$1" --help > /dev/null || fail "$1 --help fails"
+    "$1" --out "$work/frames" --frames 3 --start-time 1000000000 > /dev/null ||
+        fail "$1 cannot capture"
+    [ -f "$work/frames/frame_000003.png" ] || fail "$1 wrote no frames"
+    rm -rf "$work/frames"
+}
+
+# 1. cmake --install into a temporary prefix.
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
+check_tree "$work/prefix" ""
+check_capture_runs "$work/prefix/bin/marivane-capture"
+unexpected=$(cd "$work/prefix" && find . -type f | grep -v -E '^\./(bin/marivane(-capture)?|share/applications/marivane\.desktop|share/icons/hicolor/(16x16|32x32)/apps/marivane\.png|share/man/man6/marivane(-capture)?\.6(\.gz)?)$' || true)
+[ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
+
+# 2. The Debian package.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; exit 1; }
+shopt -s nullglob
+debs=("$work/package"/*.deb)
+if [ ${#debs[@]} -ne 1 ]; then
+    fail "cpack made ${#debs[@]} packages"
+    exit 1
+fi
+deb=${debs[0]}
+info=$(dpkg-deb -I "$deb")
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = marivane ] || fail "the package is called '$(field Package)'"
+[ "$(field Section)" = games ] || fail "the section is '$(field Section)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "the architecture is '$(field Architecture)'"
+[ -n "$(field Version)" ] || fail "the package has no version"
+[ -n "$(field Description)" ] || fail "the package has no description"
+depends=$(field Depends)
+depended=$(tr ',|' '\n\n' <<< "$depends" | sed 's/^ *//; s/ .*//')
+for library in libc6 libstdc++6 libsdl2-2.0-0 libxmp4 libpng16-16; do
+    grep -qxF "$library" <<< "$depended" || fail "Depends lacks $library: $depends"
+done
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/marivane ./usr/bin/marivane-capture ./usr/share/applications/marivane.desktop \
+            ./usr/share/icons/hicolor/16x16/apps/marivane.png ./usr/share/icons/hicolor/32x32/apps/marivane.png; do
+    grep -qE " $path\$" <<< "$contents" || fail "the package lacks $path"
+done
+grep -qE ' \./usr/share/man/man6/marivane\.6(\.gz)?$' <<< "$contents" || fail "the package lacks marivane.6"
+grep -qE ' \./usr/share/man/man6/marivane-capture\.6(\.gz)?$' <<< "$contents" || fail "the package lacks marivane-capture.6"
+if grep -E '^[-d]' <<< "$contents" | grep -vE ' root/root ' > /dev/null; then
+    fail "files in the package are not owned by root"
+fi
+
+# What the package unpacks to is the same tree, and its programs run.
+dpkg-deb -x "$deb" "$work/unpacked"
+check_tree "$work/unpacked" /usr
+check_capture_runs "$work/unpacked/usr/bin/marivane-capture"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$info" >&2
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install and package checks passed: $(basename "$deb")"
