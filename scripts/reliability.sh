@@ -111,9 +111,13 @@ memcheck() {
     local log="$plain_build/memcheck.log" rc line
     "$root/scripts/memcheck.sh" "$plain_build" > "$log" 2>&1
     rc=$?
-    cat "$log"
     line=$(grep -m1 '^memcheck:' "$log")
-    if [ "$rc" = 0 ]; then note "$line"; else note "${line:-memcheck: failed}; see $log" bad; fi
+    if [ "$rc" = 0 ]; then
+        note "$line"
+    else
+        cat "$log"
+        note "${line:-memcheck: failed}; see $log" bad
+    fi
 }
 
 soak() {
@@ -126,6 +130,7 @@ soak() {
     "$asan_build/tests/soak_test" --frames "$soak_frames" --seed "${MARIVANE_SOAK_SEED:-1}" 2>&1 | tee "$log"
     if [ "${PIPESTATUS[0]}" = 0 ]; then
         note "soak: $(grep -m1 '^soak:' "$log" | sed 's/^soak: //'); no findings"
+        note "soak $(grep -m1 '^faults:' "$log")"
     else
         note "soak: FAILED; see $log" bad
     fi

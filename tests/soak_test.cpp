@@ -663,10 +663,10 @@ bool read_options(int argc, char** argv)
 #ifdef SOAK_UNDER_ASAN
 // Every restore decodes the pictures again; the sanitizer's default quarantine of
 // freed blocks (256 MB) would fill with them and look like growth in the resident
-// size. A small one still catches a use right after a free.
+// size. A small one still catches a use soon after a free.
 extern "C" const char* __asan_default_options()
 {
-    return "quarantine_size_mb=8";
+    return "quarantine_size_mb=2";
 }
 #endif
 

@@ -40,9 +40,28 @@ void read_refresh_rate()
     set_refresh_rate(frame_pacer, hz);
 }
 
+// OpenGL drawn by the processor (no graphics card, or a virtual X server) costs many
+// times more than SDL's own software renderer sending the picture straight to the
+// display, so that is taken instead.
+bool renders_in_software_gl()
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned gl_renderer = 0x1F01;
+    const char* name = get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "swrast"));
+}
+
 bool create_device()
 {
     sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (sdl_renderer && renders_in_software_gl() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_DestroyRenderer(sdl_renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_renderer = nullptr;
+    }
     if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
     return sdl_renderer != nullptr;
 }
