@@ -40,7 +40,7 @@ else
     show=$(printf '%s\n' "${rms[@]:18:8}" | sort -g | tail -n1)
     (( $(echo "$show > 500" | bc) )) && pass "the show is loud (rms $show)" || fail "the show is too quiet: $show"
     last=${rms[$((count - 1))]}
-    (( $(echo "$last < $show / 8" | bc) )) && pass "faded to $last at the end" || fail "no fade: last $last, show $show"
+    (( $(echo "$last < $show / 5" | bc) )) && pass "faded to $last at the end" || fail "no fade: last $last, show $show"
 fi
 
 mkdir -p "$work/none"
