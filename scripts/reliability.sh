@@ -89,7 +89,7 @@ run_fuzzer() { # target, seed folder
 
 fuzz() {
     echo "== fuzzers, $fuzz_seconds s each"
-    if ! CC=${CC:-clang} CXX=${CXX:-clang++} build "$fuzz_build" fuzzers \
+    if ! CC=clang CXX=clang++ build "$fuzz_build" fuzzers \
         -DMARIVANE_SANITIZE=address -DMARIVANE_FUZZ=ON; then
         note "fuzz: the fuzzers do not build (clang and libclang-rt-14-dev needed)" bad
         return

@@ -27,6 +27,19 @@ xhelper() {
     "$py" "$here/x_helper.py" "$@"
 }
 
+# Our own window, holding the input focus until it is ended by its id. Started as the
+# python process itself, with no output of ours open, so that nothing waits for it.
+steal_focus() { # file for its "ready" line
+    "$py" "$here/x_helper.py" steal-focus > "$1" 2>/dev/null < /dev/null &
+    helpers+=($!)
+    for _ in $(seq 100); do grep -q ready "$1" 2>/dev/null && break; sleep 0.05; done
+}
+
+end_helpers() {
+    for h in "${helpers[@]}"; do kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; done
+    helpers=()
+}
+
 # A fade lasts 128 frames, at least 2.13 s at no more than 60 frames a second.
 fade_at_least=1.9
 at_once=1.5
@@ -211,9 +224,7 @@ if take_window inactive-show && wait_for_sound "$sound" 20; then
     sleep 0.5
     c0=$(cpu_ticks "$pid"); sleep 2; c1=$(cpu_ticks "$pid")
     active_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 2" | bc)
-    xhelper steal-focus > "$dir/steal" &
-    helpers+=($!)
-    for _ in $(seq 100); do grep -q ready "$dir/steal" 2>/dev/null && break; sleep 0.05; done
+    steal_focus "$dir/steal"
     sleep 0.8 # the window system reports the focus change after a moment
     region="0 8 1024 760" # all but the corner our own window covers
     s0=$(size_of "$sound"); c0=$(cpu_ticks "$pid"); shot0=$(xhelper snapshot $region)
@@ -245,8 +256,7 @@ else
     fail "inactive-show: the show did not start"
     give_up
 fi
-for h in "${helpers[@]}"; do kill "$h" 2>/dev/null; done
-helpers=()
+end_helpers
 
 # Switched away during the farewell: the fade stands still for as long as that lasts,
 # and finishes when the window is active again.
@@ -254,8 +264,7 @@ start_intro inactive-farewell
 if take_window inactive-farewell && wait_for_sound "$sound" 20; then
     send escape
     sleep 0.4
-    xhelper steal-focus > "$dir/steal" &
-    helpers+=($!)
+    steal_focus "$dir/steal"
     sleep 4
     kill -0 "$pid" 2>/dev/null && pass "inactive-farewell: the fade stands still" \
         || fail "inactive-farewell: ended while inactive"
@@ -271,8 +280,7 @@ else
     fail "inactive-farewell: the show did not start"
     give_up
 fi
-for h in "${helpers[@]}"; do kill "$h" 2>/dev/null; done
-helpers=()
+end_helpers
 
 # Starts that end before any window: exit 0 and no temporary file.
 no_window() { # name, env arguments...
