@@ -3,7 +3,6 @@
 #include "effects_fixture.h"
 
 #include <cstring>
-#include <regex>
 #include <string>
 
 namespace {
@@ -36,11 +35,12 @@ TEST(ScrollText, Form)
     EXPECT_NE(message.back(), ' ');
     EXPECT_EQ(message.find_first_not_of(" ,-./12679ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
     // Single spaces between words, and exactly three longer gaps of two or three.
-    const std::regex gap(" {2,}");
     size_t gaps = 0;
-    for (auto it = std::sregex_iterator(message.begin(), message.end(), gap); it != std::sregex_iterator(); ++it) {
+    for (size_t at = message.find("  "); at != std::string::npos; at = message.find("  ", at)) {
+        size_t end = message.find_first_not_of(' ', at);
         ++gaps;
-        EXPECT_LE(it->length(), 3) << "at " << it->position();
+        EXPECT_LE(end - at, 3u) << "at " << at;
+        at = end;
     }
     EXPECT_EQ(gaps, 3u);
 }
