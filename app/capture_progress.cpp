@@ -49,7 +49,7 @@ void show(const std::string& text)
 std::string progress_text(uint32_t done, uint32_t total, double seconds, uint32_t fps)
 {
     std::string text = "frame " + std::to_string(done);
-    if (total > 0) text += "/" + std::to_string(total);
+    if (total > 0) text.append("/").append(std::to_string(total));
     if (seconds <= 0 || done == 0) return text;
     double rate = done / seconds;
     text += "  " + fixed(rate, 0) + " fps  " + fixed(rate / fps, 1) + "x";
