@@ -16,6 +16,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "drawn_box.h"
+
 constexpr uint8_t sentinel = 251; // what the back buffer holds before an effect draws
 
 // The values every effect has when the program loads.
@@ -136,23 +138,8 @@ struct SceneTest : ::testing::Test {
 };
 
 // What an effect left on the back buffer: the changed pixels' bounding box and count.
-struct Drawn {
-    int32_t left = 640, top = 480, right = -1, bottom = -1;
-    size_t count = 0;
-};
-
 inline Drawn drawn_on_back()
 {
-    Drawn d;
     Surface* back = display.back_buffer;
-    for (int32_t y = 0; y < back->height; ++y)
-        for (int32_t x = 0; x < back->width; ++x)
-            if (pixel(back, x, y) != sentinel) {
-                d.left = std::min(d.left, x);
-                d.right = std::max(d.right, x);
-                d.top = std::min(d.top, y);
-                d.bottom = std::max(d.bottom, y);
-                ++d.count;
-            }
-    return d;
+    return drawn_pixels(back->pixels.data(), back->width, back->height, back->pitch, sentinel);
 }

@@ -2,6 +2,7 @@
 #include "app/transitions.h"
 #include "display/display.h"
 #include "display/palette.h"
+#include "drawn_box.h"
 #include "intro_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,9 @@ uint8_t at(const PresentRecord& frame, int x, int y)
     return frame.pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)];
 }
 
-// The pixels that differ from the background, as a bounding box and a count.
-struct Drawn {
-    int left = 640, top = 480, right = -1, bottom = -1;
-    size_t count = 0;
-};
-
 Drawn drawn(const PresentRecord& frame)
 {
-    Drawn d;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (at(frame, x, y) != blue) {
-                d.left = std::min(d.left, x);
-                d.right = std::max(d.right, x);
-                d.top = std::min(d.top, y);
-                d.bottom = std::max(d.bottom, y);
-                ++d.count;
-            }
-    return d;
+    return drawn_pixels(frame.pixels.data(), 640, 480, 640, blue);
 }
 
 IntroRun capture(std::initializer_list<std::pair<uint32_t, Message>> script)
