@@ -50,7 +50,6 @@ int32_t init_intro()
     build_wave_tables();
     clear_writer();
     clear_scroller();
-    writer_rect = Rect{0, 0, 276, 148};
     i_srand(static_cast<uint32_t>(i_time_seconds()));
     init_bubbles();
     init_fish();

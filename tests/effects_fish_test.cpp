@@ -206,8 +206,7 @@ TEST_F(FishTest, TailFrameSelectsTheImageColumns)
 TEST(FishStart, SpeedsThenDirections)
 {
     for (uint32_t seed : {1u, 2u, 1000000000u}) {
-        for (int32_t i = 0; i < fish_species_count; ++i)
-            fish[i] = Fish{642, 642, fish_species[i].start_row, 0, 0, 0, 0, true, 0};
+        fish = fish_at_start;
         i_srand(seed);
         init_fish();
         EXPECT_EQ(random_state, random_state_after(seed, 6));
