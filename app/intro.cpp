@@ -31,8 +31,14 @@ bool open_window()
 
 } // namespace
 
+void image_reloaded_in_scene(Surface* surface)
+{
+    if (surface == display.ring_surface) prepare_rings();
+}
+
 int32_t init_intro()
 {
+    image_reloaded = image_reloaded_in_scene;
     build_spiral();
     write_module_file();
     if (!open_window()) {

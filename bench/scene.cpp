@@ -1,4 +1,5 @@
 #include "bench/scene.h"
+#include "app/intro.h"
 #include "app/transitions.h"
 #include "bench/recorder.h"
 #include "display/display.h"
@@ -83,6 +84,7 @@ bool start_scene()
     init_bubbles();
     init_fish();
     prepare_rings();
+    image_reloaded = image_reloaded_in_scene;
     return true;
 }
 

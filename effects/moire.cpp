@@ -148,12 +148,5 @@ void draw_moire_frame()
         {512, 250, 513, 431}, // right, with the top-right corner
         {256, 431, 513, 432}, // bottom, with the bottom-right corner
     };
-    // One group: only the last fill's result decides whether all four go again.
-    for (;;) {
-        for (int32_t i = 0; i < 3; ++i) i_colour_fill(display.back_buffer, &sides[i], outline_index);
-        DrawResult last = i_colour_fill(display.back_buffer, &sides[3], outline_index);
-        if (last == draw_still_drawing) continue;
-        if (last == draw_surface_lost) restore_all();
-        return;
-    }
+    fill_rect_group(display.back_buffer, sides, 4, outline_index);
 }

@@ -204,14 +204,8 @@ void wipe_step()
     const Rect upper{0, w + 1, writer_width, w + 2};
     // Just below the surface for w = 0: that fill draws nothing.
     const Rect lower{0, writer_height - w, writer_width, writer_height + 1 - w};
-    // A pair: only the second fill's result decides whether both go again.
-    for (;;) {
-        i_colour_fill(display.writer_surface, &upper, writer_background);
-        DrawResult last = i_colour_fill(display.writer_surface, &lower, writer_background);
-        if (last == draw_still_drawing) continue;
-        if (last == draw_surface_lost) restore_all();
-        return;
-    }
+    const Rect rows[2] = {upper, lower};
+    fill_rect_group(display.writer_surface, rows, 2, writer_background);
 }
 
 void draw_writer_frame()
