@@ -21,6 +21,8 @@ int32_t with_recovery(Call call)
     }
 }
 
+// The start-up failure messages are the program's fixed texts, named after the
+// display calls of the system it was first written for; they stay as they are.
 struct SetupStep {
     VideoStep step;
     const char* message;
