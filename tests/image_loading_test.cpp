@@ -158,6 +158,39 @@ TEST_F(LoadingTest, TheSceneImagesGetTheirKeys)
     for (uint8_t v : display.tag_surface->pixels) EXPECT_TRUE(v == 0 || v == 255);
 }
 
+// What the loaded pictures hold against their own bitmaps: the logo keeps its own
+// indices (its table is the palette's), and no sprite colour but the ground turns
+// into the key.
+TEST_F(LoadingTest, LoadedPicturesKeepTheirColours)
+{
+    set_up_display();
+    ASSERT_EQ(load_scene_images(), nullptr);
+    Bitmap logo;
+    ResourceData data{};
+    ASSERT_TRUE(i_find_resource(resource_bitmap, "LOGO", &data) && decode_dib(data.data, data.size, logo));
+    for (size_t i = 0; i < logo.pixels.size(); ++i) {
+        uint8_t own = logo.pixels[i], shown = display.logo_surface->pixels[i];
+        if (own == 0) EXPECT_EQ(shown, 255) << "pixel " << i; // the near-white glints show white
+        else EXPECT_EQ(shown, own) << "pixel " << i;
+    }
+    const std::pair<const char*, Surface*> sprites[] = {
+        {"BUBBLE8", display.bubble_surface[0]}, {"BUBBLE16", display.bubble_surface[1]},
+        {"BUBBLE32", display.bubble_surface[2]}, {"BUBBLE64", display.bubble_surface[3]},
+        {"PFISH", display.fish_surface[fish_p]}, {"YFISH", display.fish_surface[fish_y]},
+        {"TFISH", display.fish_surface[fish_t]}, {"PFISHL", display.fish_surface[fish_p_left]},
+        {"YFISHL", display.fish_surface[fish_y_left]}, {"TFISHL", display.fish_surface[fish_t_left]},
+    };
+    for (const auto& [name, surface] : sprites) {
+        Bitmap bitmap;
+        ASSERT_TRUE(i_find_resource(resource_bitmap, name, &data) && decode_dib(data.data, data.size, bitmap));
+        for (size_t i = 0; i < bitmap.pixels.size(); ++i) {
+            const Rgb& c = bitmap.colours[bitmap.pixels[i]];
+            bool ground = c.red == 15 && c.green == 10 && c.blue == 100;
+            ASSERT_EQ(surface->pixels[i] == 13, ground) << name << " pixel " << i;
+        }
+    }
+}
+
 TEST_F(LoadingTest, TheColourTableDecidesNotTheBitValue)
 {
     set_up_display();
