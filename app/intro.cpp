@@ -31,8 +31,14 @@ bool open_window()
 
 } // namespace
 
+void image_reloaded_in_scene(Surface* surface)
+{
+    if (surface == display.ring_surface) prepare_rings();
+}
+
 int32_t init_intro()
 {
+    image_reloaded = image_reloaded_in_scene;
     build_spiral();
     write_module_file();
     if (!open_window()) {
@@ -50,7 +56,6 @@ int32_t init_intro()
     build_wave_tables();
     clear_writer();
     clear_scroller();
-    writer_rect = Rect{0, 0, 276, 148};
     i_srand(static_cast<uint32_t>(i_time_seconds()));
     init_bubbles();
     init_fish();

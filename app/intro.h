@@ -6,6 +6,11 @@
 constexpr const char* window_title = "Marivane";
 constexpr const char* follow_on_name = "horaXXXX.exe";
 
+struct Surface;
+
+// What the scene redoes after restore_all has loaded an image again: the moire keeps
+// the ring image as two indices of its own.
+void image_reloaded_in_scene(Surface* surface);
 // 0: the message loop follows; otherwise the program ends at once.
 int32_t init_intro();
 // Releases, shows the message, destroys the window; returns `code`.

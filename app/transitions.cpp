@@ -4,11 +4,10 @@
 #include "display/display.h"
 #include "music/music.h"
 
-bool opening_line_stage = true;
-int32_t opening_count = 0;
-int32_t fade_count = 0;
-int32_t logo_hidden_columns = 96;
-uint32_t tag_visible_columns = 0;
+OpeningState opening;
+FadeState fade;
+LogoSlideState logo_slide;
+TagSlideState tag_slide;
 
 namespace {
 
@@ -24,12 +23,12 @@ constexpr int32_t tag_top = 466;
 // A white line grows from the middle of where the moire window will stand.
 void opening_line_step()
 {
-    int32_t c = opening_count;
+    int32_t c = opening.opening_count;
     Rect line{384 - c, 341, 385 + c, 342};
-    opening_count = c + 1;
-    if (opening_count >= 129) {
-        opening_line_stage = false;
-        opening_count = 0;
+    opening.opening_count = c + 1;
+    if (opening.opening_count >= 129) {
+        opening.opening_line_stage = false;
+        opening.opening_count = 0;
     }
     fill_rect(display.back_buffer, &line, white);
 }
@@ -37,11 +36,11 @@ void opening_line_step()
 // Then a white-edged black box opens from that line; its last step starts the show.
 void opening_box_step()
 {
-    int32_t c = opening_count;
+    int32_t c = opening.opening_count;
     Rect outer{255, 341 - c, 512, 342 + c};
     Rect inner{256, 342 - c, 511, 341 + c};
-    opening_count = c + 1;
-    if (opening_count >= 91) {
+    opening.opening_count = c + 1;
+    if (opening.opening_count >= 91) {
         IntroPhase = Show;
         music_play();
     }
@@ -63,7 +62,7 @@ void draw_logo(int32_t first_column)
 
 void draw_opening()
 {
-    if (opening_line_stage)
+    if (opening.opening_line_stage)
         opening_line_step();
     else
         opening_box_step();
@@ -71,7 +70,7 @@ void draw_opening()
 
 void fade_out_step()
 {
-    int32_t n = fade_count;
+    int32_t n = fade.fade_count;
     music_set_volume(static_cast<uint32_t>(64 - n / 4));
     PaletteEntry entries[256];
     read_palette(entries);
@@ -81,36 +80,36 @@ void fade_out_step()
         e.blue = darken(e.blue);
     }
     write_palette(entries);
-    fade_count = n + 2;
-    if (fade_count >= 255) post_close_request();
+    fade.fade_count = n + 2;
+    if (fade.fade_count >= 255) post_close_request();
 }
 
 void logo_slide_in()
 {
-    int32_t h = logo_hidden_columns;
+    int32_t h = logo_slide.logo_hidden_columns;
     int32_t first_column = 0;
     if (h > 1) {
         first_column = h;
-        logo_hidden_columns = h - 2;
+        logo_slide.logo_hidden_columns = h - 2;
     }
     draw_logo(first_column);
 }
 
 void logo_slide_out()
 {
-    int32_t h = logo_hidden_columns;
-    logo_hidden_columns = h + 2;
+    int32_t h = logo_slide.logo_hidden_columns;
+    logo_slide.logo_hidden_columns = h + 2;
     draw_logo(h);
 }
 
 void tag_slide_in()
 {
-    uint32_t v = tag_visible_columns;
+    uint32_t v = tag_slide.tag_visible_columns;
     Rect source{0, 0, tag_width, tag_height};
     int32_t x = 608;
     if (v < tag_width) {
         source.right = static_cast<int32_t>(v);
-        tag_visible_columns = v + 1;
+        tag_slide.tag_visible_columns = v + 1;
         x = 638 - static_cast<int32_t>(v);
     }
     blit_to_back(x, tag_top, display.tag_surface, source, true);
@@ -118,9 +117,9 @@ void tag_slide_in()
 
 void tag_slide_out()
 {
-    uint32_t v = tag_visible_columns;
+    uint32_t v = tag_slide.tag_visible_columns;
     if (v == 0) return;
-    tag_visible_columns = v - 1;
+    tag_slide.tag_visible_columns = v - 1;
     blit_to_back(640 - static_cast<int32_t>(v), tag_top, display.tag_surface,
                  Rect{0, 0, static_cast<int32_t>(v), tag_height}, true);
 }

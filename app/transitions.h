@@ -3,11 +3,24 @@
 #pragma once
 #include <cstdint>
 
-extern bool opening_line_stage;       // the line still grows; false while the box opens
-extern int32_t opening_count;         // step within the current opening stage
-extern int32_t fade_count;            // twice the number of fade steps done
-extern int32_t logo_hidden_columns;   // logo columns from its left edge not shown
-extern uint32_t tag_visible_columns;  // tag columns from its left edge shown
+struct OpeningState {
+    bool opening_line_stage = true; // the line still grows; false while the box opens
+    int32_t opening_count = 0;      // step within the current opening stage
+};
+struct FadeState {
+    int32_t fade_count = 0; // twice the number of fade steps done
+};
+struct LogoSlideState {
+    int32_t logo_hidden_columns = 96; // logo columns from its left edge not shown
+};
+struct TagSlideState {
+    uint32_t tag_visible_columns = 0; // tag columns from its left edge shown
+};
+
+extern OpeningState opening;
+extern FadeState fade;
+extern LogoSlideState logo_slide;
+extern TagSlideState tag_slide;
 
 void draw_opening();
 void fade_out_step();

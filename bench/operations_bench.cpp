@@ -45,10 +45,10 @@ void peer_clear(benchmark::State& state)
 // Window 1 copied in, window 2 added: the intro's draw_moire, phases restored each time.
 void ours_moire(benchmark::State& state)
 {
-    const int32_t a = moire_phase_a, b = moire_phase_b, c = moire_phase_c, d = moire_phase_d;
+    const int32_t a = moire.moire_phase_a, b = moire.moire_phase_b, c = moire.moire_phase_c, d = moire.moire_phase_d;
     for (auto _ : state) {
         draw_moire();
-        moire_phase_a = a, moire_phase_b = b, moire_phase_c = c, moire_phase_d = d;
+        moire.moire_phase_a = a, moire.moire_phase_b = b, moire.moire_phase_c = c, moire.moire_phase_d = d;
     }
 }
 

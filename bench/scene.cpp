@@ -1,4 +1,5 @@
 #include "bench/scene.h"
+#include "app/intro.h"
 #include "app/transitions.h"
 #include "bench/recorder.h"
 #include "display/display.h"
@@ -46,7 +47,7 @@ bool every_element_whole(const FrameOps& ops)
         if (op.source == display.font_surface && op.target == display.writer_surface) ++glyphs;
     }
     return whole_bubbles == bubble_count && whole_fish == fish_species_count && glyphs == 1 &&
-           logo_hidden_columns <= 1 && tag_visible_columns >= 31;
+           logo_slide.logo_hidden_columns <= 1 && tag_slide.tag_visible_columns >= 31;
 }
 
 // The next frame drawn, and whether it showed everything; the state stays before it.
@@ -79,11 +80,11 @@ bool start_scene()
     build_spiral();
     clear_writer();
     clear_scroller();
-    writer_rect = Rect{0, 0, 276, 148};
     i_srand(fixed_seed);
     init_bubbles();
     init_fish();
     prepare_rings();
+    image_reloaded = image_reloaded_in_scene;
     return true;
 }
 
@@ -95,7 +96,7 @@ void release_scene()
 SceneFrames find_frames()
 {
     SceneFrames frames{};
-    while (opening_line_stage || opening_count < opening_box_step) render_frame();
+    while (opening.opening_line_stage || opening.opening_count < opening_box_step) render_frame();
     save_scene(frames.opening);
     while (IntroPhase == Opening) render_frame();
     for (int32_t i = 0; i < max_show_frames && !next_frame_has_everything(); ++i) {
@@ -111,17 +112,8 @@ SceneFrames find_frames()
 void save_scene(SceneState& s)
 {
     s.phase = IntroPhase;
-    const int32_t phases[4] = {moire_phase_a, moire_phase_b, moire_phase_c, moire_phase_d};
-    std::memcpy(s.moire_phases, phases, sizeof phases);
-    std::copy(std::begin(bubbles), std::end(bubbles), s.bubbles);
-    std::copy(std::begin(fish), std::end(fish), s.fish);
-    s.scroll_index = scroll_index, s.scroll_pixel = scroll_pixel, s.scroll_wave_index = scroll_wave_index;
-    s.typed_count = typed_count, s.hold_seconds = hold_seconds, s.wipe_row = wipe_row;
-    s.page_number = page_number, s.page_offset = page_offset, s.page_count = page_count;
-    s.page_done = page_done, s.page_done_time = page_done_time;
-    s.box_wave_x = box_wave_x, s.box_wave_y = box_wave_y, s.writer_rect = writer_rect;
-    s.opening_line_stage = opening_line_stage, s.opening_count = opening_count, s.fade_count = fade_count;
-    s.logo_hidden_columns = logo_hidden_columns, s.tag_visible_columns = tag_visible_columns;
+    s.moire = moire, s.bubbles = bubbles, s.fish = fish, s.scroller = scroller, s.writer = writer;
+    s.opening = opening, s.fade = fade, s.logo_slide = logo_slide, s.tag_slide = tag_slide;
     s.random_state = random_state;
     s.presents = headless.presents;
     read_palette(s.palette);
@@ -130,17 +122,8 @@ void save_scene(SceneState& s)
 void restore_scene(const SceneState& s)
 {
     IntroPhase = s.phase;
-    moire_phase_a = s.moire_phases[0], moire_phase_b = s.moire_phases[1];
-    moire_phase_c = s.moire_phases[2], moire_phase_d = s.moire_phases[3];
-    std::copy(std::begin(s.bubbles), std::end(s.bubbles), bubbles);
-    std::copy(std::begin(s.fish), std::end(s.fish), fish);
-    scroll_index = s.scroll_index, scroll_pixel = s.scroll_pixel, scroll_wave_index = s.scroll_wave_index;
-    typed_count = s.typed_count, hold_seconds = s.hold_seconds, wipe_row = s.wipe_row;
-    page_number = s.page_number, page_offset = s.page_offset, page_count = s.page_count;
-    page_done = s.page_done, page_done_time = s.page_done_time;
-    box_wave_x = s.box_wave_x, box_wave_y = s.box_wave_y, writer_rect = s.writer_rect;
-    opening_line_stage = s.opening_line_stage, opening_count = s.opening_count, fade_count = s.fade_count;
-    logo_hidden_columns = s.logo_hidden_columns, tag_visible_columns = s.tag_visible_columns;
+    moire = s.moire, bubbles = s.bubbles, fish = s.fish, scroller = s.scroller, writer = s.writer;
+    opening = s.opening, fade = s.fade, logo_slide = s.logo_slide, tag_slide = s.tag_slide;
     random_state = s.random_state;
     headless.presents = s.presents;
     write_palette(s.palette);

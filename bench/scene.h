@@ -3,8 +3,12 @@
 // frame be drawn again and again.
 #pragma once
 #include "app/frame.h"
+#include "app/transitions.h"
 #include "effects/bubbles.h"
 #include "effects/fish.h"
+#include "effects/moire.h"
+#include "effects/scroller.h"
+#include "effects/writer.h"
 #include "platform/i_surface.h"
 
 #include <cstdint>
@@ -13,18 +17,15 @@
 // the same frame again writes the same glyphs into them.
 struct SceneState {
     Phase phase;
-    int32_t moire_phases[4];
-    Bubble bubbles[bubble_count];
-    Fish fish[fish_species_count];
-    int32_t scroll_index, scroll_pixel, scroll_wave_index;
-    int32_t typed_count, hold_seconds, wipe_row, page_number, page_offset, page_count;
-    bool page_done;
-    double page_done_time;
-    int32_t box_wave_x, box_wave_y;
-    Rect writer_rect;
-    bool opening_line_stage;
-    int32_t opening_count, fade_count, logo_hidden_columns;
-    uint32_t tag_visible_columns;
+    MoireState moire;
+    std::array<Bubble, bubble_count> bubbles;
+    std::array<Fish, fish_species_count> fish;
+    ScrollerState scroller;
+    WriterState writer;
+    OpeningState opening;
+    FadeState fade;
+    LogoSlideState logo_slide;
+    TagSlideState tag_slide;
     uint32_t random_state;
     uint32_t presents;
     PaletteEntry palette[256];

@@ -1,9 +1,9 @@
 #include "display/display.h"
 #include "display/images.h"
-#include "effects/moire.h"
 #include "platform/i_video.h"
 
 Display display;
+ImageReloaded image_reloaded = nullptr;
 
 namespace {
 
@@ -21,6 +21,8 @@ int32_t with_recovery(Call call)
     }
 }
 
+// The start-up failure messages are the program's fixed texts, named after the
+// display calls of the system it was first written for; they stay as they are.
 struct SetupStep {
     VideoStep step;
     const char* message;
@@ -101,6 +103,15 @@ void fill_rect(Surface* surface, const Rect* rect, uint8_t index)
     with_recovery([&] { return i_colour_fill(surface, rect, index); });
 }
 
+void fill_rect_group(Surface* surface, const Rect* rects, int32_t count, uint8_t index)
+{
+    if (count <= 0) return;
+    with_recovery([&] {
+        for (int32_t i = 0; i + 1 < count; ++i) i_colour_fill(surface, &rects[i], index);
+        return i_colour_fill(surface, &rects[count - 1], index);
+    });
+}
+
 bool lock_surface(Surface* surface, uint8_t** pixels, int32_t* pitch)
 {
     DrawResult result;
@@ -141,7 +152,7 @@ int32_t restore_all()
     // The font comes after the others: the writer's page depends on it.
     for (const SceneImage& image : scene_images) {
         if (*image.surface == display.font_surface) continue;
-        if (restore_image(image) && *image.surface == display.ring_surface) prepare_rings();
+        if (restore_image(image) && image_reloaded) image_reloaded(*image.surface);
     }
     DrawResult font = i_restore(display.font_surface);
     if (font == draw_ok) reload_image(display.font_surface, "FONT");

@@ -47,6 +47,9 @@ int32_t blit_to_surface(Surface* target, int32_t x, int32_t y, Surface* source, 
                         bool keyed);
 // Fills `rect` (the whole surface when null) with retry and restore.
 void fill_rect(Surface* surface, const Rect* rect, uint8_t index);
+// Fills drawn as one group: only the last fill's result decides whether all of them
+// go again (busy) or everything is restored (lost).
+void fill_rect_group(Surface* surface, const Rect* rects, int32_t count, uint8_t index);
 // Waits while the surface is busy. False when it cannot be locked: do no pixel work.
 bool lock_surface(Surface* surface, uint8_t** pixels, int32_t* pitch);
 void unlock_surface(Surface* surface);
@@ -57,3 +60,7 @@ void write_palette(const PaletteEntry entries[256]);
 void set_colour_key(Surface* surface, uint8_t index);
 // Restores every lost surface and its content; the result is the font's restore.
 int32_t restore_all();
+// Called after an image has been loaded into `surface` again by restore_all, for
+// whoever keeps that picture in a form of its own. The program sets it at start-up.
+using ImageReloaded = void (*)(Surface* surface);
+extern ImageReloaded image_reloaded;

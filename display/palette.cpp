@@ -1,8 +1,6 @@
 #include "display/palette.h"
 #include "display/display.h"
-#include "display/images.h"
 #include "platform/i_resource.h"
-#include "platform/i_system.h"
 
 #include <cstdio>
 

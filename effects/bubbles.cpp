@@ -3,7 +3,7 @@
 #include "effects/waves.h"
 #include "platform/i_random.h"
 
-Bubble bubbles[bubble_count];
+std::array<Bubble, bubble_count> bubbles;
 
 namespace {
 

@@ -8,12 +8,7 @@ const FishSpecies fish_species[fish_species_count] = {
     {fish_t, fish_t_left, 38, 100},
 };
 
-// Two columns beyond the right edge until init_fish sends some of them in at the left.
-Fish fish[fish_species_count] = {
-    {642, 642, 200, 0, 0, 0, 0, true, 0},
-    {642, 642, 300, 0, 0, 0, 0, true, 0},
-    {642, 642, 100, 0, 0, 0, 0, true, 0},
-};
+std::array<Fish, fish_species_count> fish = fish_at_start;
 
 namespace {
 

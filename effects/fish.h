@@ -3,6 +3,7 @@
 #pragma once
 #include "display/display.h"
 
+#include <array>
 #include <cstdint>
 
 struct FishSpecies {
@@ -29,7 +30,13 @@ constexpr int32_t fish_frame_width = 42;
 
 // Indexed by species - 1.
 extern const FishSpecies fish_species[fish_species_count];
-extern Fish fish[fish_species_count];
+// Two columns beyond the right edge until init_fish sends some of them in at the left.
+constexpr std::array<Fish, fish_species_count> fish_at_start = {{
+    {642, 642, 200, 0, 0, 0, 0, true, 0},
+    {642, 642, 300, 0, 0, 0, 0, true, 0},
+    {642, 642, 100, 0, 0, 0, 0, true, 0},
+}};
+extern std::array<Fish, fish_species_count> fish;
 
 // Start-up, right after the bubbles: speeds (3 draws), then directions (3 draws).
 void init_fish();

@@ -7,10 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-int32_t moire_phase_a = 13;
-int32_t moire_phase_b = 0;
-int32_t moire_phase_c = 35;
-int32_t moire_phase_d = 128;
+MoireState moire;
 
 namespace {
 
@@ -94,20 +91,20 @@ void add_window_2(const RingCorner& corner)
 
 void advance_phases()
 {
-    moire_phase_a = (moire_phase_a + 2) & 511;
-    moire_phase_b = (moire_phase_b + 1) & 511;
-    moire_phase_c = (moire_phase_c + 3) & 511;
-    moire_phase_d = (moire_phase_d + 1) & 511;
+    moire.moire_phase_a = (moire.moire_phase_a + 2) & 511;
+    moire.moire_phase_b = (moire.moire_phase_b + 1) & 511;
+    moire.moire_phase_c = (moire.moire_phase_c + 3) & 511;
+    moire.moire_phase_d = (moire.moire_phase_d + 1) & 511;
 }
 
 } // namespace
 
 Rect moire_window_1()
 {
-    const int32_t a = wave512_110[moire_phase_a];
-    const int32_t b = wave512_110[moire_phase_b];
-    const int32_t c = wave512_110[moire_phase_c];
-    const int32_t d = wave512_110[moire_phase_d];
+    const int32_t a = wave512_110[moire.moire_phase_a];
+    const int32_t b = wave512_110[moire.moire_phase_b];
+    const int32_t c = wave512_110[moire.moire_phase_c];
+    const int32_t d = wave512_110[moire.moire_phase_d];
     // Truncates toward zero: a numerator of -5 gives -1.
     const int32_t m = (a + b + c + 200) / 3;
     return Rect{m + 100, d + 140, m + 356, d + 320};
@@ -115,9 +112,9 @@ Rect moire_window_1()
 
 RingCorner moire_window_2()
 {
-    const int32_t a = wave512_110[moire_phase_a];
-    const int32_t b = wave512_110[moire_phase_b];
-    const int32_t d = wave512_110[moire_phase_d];
+    const int32_t a = wave512_110[moire.moire_phase_a];
+    const int32_t b = wave512_110[moire.moire_phase_b];
+    const int32_t d = wave512_110[moire.moire_phase_d];
     // The floor, unlike window 1: -19 halves to -10.
     return RingCorner{150 + ((a + d) >> 1), 160 + b};
 }
@@ -151,12 +148,5 @@ void draw_moire_frame()
         {512, 250, 513, 431}, // right, with the top-right corner
         {256, 431, 513, 432}, // bottom, with the bottom-right corner
     };
-    // One group: only the last fill's result decides whether all four go again.
-    for (;;) {
-        for (int32_t i = 0; i < 3; ++i) i_colour_fill(display.back_buffer, &sides[i], outline_index);
-        DrawResult last = i_colour_fill(display.back_buffer, &sides[3], outline_index);
-        if (last == draw_still_drawing) continue;
-        if (last == draw_surface_lost) restore_all();
-        return;
-    }
+    fill_rect_group(display.back_buffer, sides, 4, outline_index);
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 
 // Indices into wave512_110, each kept in 0..511; all four repeat every 512 frames.
-extern int32_t moire_phase_a; // starts at 13, steps by 2
-extern int32_t moire_phase_b; // starts at 0, steps by 1
-extern int32_t moire_phase_c; // starts at 35, steps by 3
-extern int32_t moire_phase_d; // starts at 128, steps by 1
+struct MoireState {
+    int32_t moire_phase_a = 13; // steps by 2
+    int32_t moire_phase_b = 0;  // steps by 1
+    int32_t moire_phase_c = 35; // steps by 3
+    int32_t moire_phase_d = 128; // steps by 1
+};
+
+extern MoireState moire;
 
 // The window's place on the back buffer; the outline lies one pixel outside it.
 constexpr int32_t moire_left = 256;

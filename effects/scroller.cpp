@@ -13,9 +13,7 @@ const char scroll_text[scroll_text_length + 5] =
     "                             "
     "#    ";
 
-int32_t scroll_index = 0;
-int32_t scroll_pixel = 14; // the first call rebuilds at once
-int32_t scroll_wave_index = 43;
+ScrollerState scroller;
 
 namespace {
 
@@ -34,15 +32,15 @@ void draw_cell(int32_t cell, char character)
 // stands exactly one pixel further left than in the frame before.
 void rebuild_strip()
 {
-    for (int32_t cell = 0; cell < scroll_cells - 1; ++cell) draw_cell(cell, scroll_text[scroll_index + cell]);
-    char last = scroll_text[scroll_index + scroll_cells - 1];
+    for (int32_t cell = 0; cell < scroll_cells - 1; ++cell) draw_cell(cell, scroll_text[scroller.scroll_index + cell]);
+    char last = scroll_text[scroller.scroll_index + scroll_cells - 1];
     if (last == end_marker) {
         last = scroll_text[0];
-        scroll_index = 0;
+        scroller.scroll_index = 0;
     }
     draw_cell(scroll_cells - 1, last);
-    ++scroll_index;
-    scroll_pixel = 0;
+    ++scroller.scroll_index;
+    scroller.scroll_pixel = 0;
 }
 
 } // namespace
@@ -62,11 +60,11 @@ void clear_scroller()
 
 void draw_scroller()
 {
-    if (scroll_pixel == scroll_cell_width - 1)
+    if (scroller.scroll_pixel == scroll_cell_width - 1)
         rebuild_strip();
     else
-        ++scroll_pixel;
-    const int32_t row = scroll_band_row + wave128_16[scroll_wave_index];
-    blit_to_back(0, row, display.scroll_surface, Rect{scroll_pixel, 0, scroll_pixel + scroll_band_width, 8}, true);
-    scroll_wave_index = (scroll_wave_index + 1) & 127;
+        ++scroller.scroll_pixel;
+    const int32_t row = scroll_band_row + wave128_16[scroller.scroll_wave_index];
+    blit_to_back(0, row, display.scroll_surface, Rect{scroller.scroll_pixel, 0, scroller.scroll_pixel + scroll_band_width, 8}, true);
+    scroller.scroll_wave_index = (scroller.scroll_wave_index + 1) & 127;
 }

@@ -13,9 +13,13 @@ constexpr int32_t scroll_band_row = 300;
 
 // 22 spaces, the message, 29 spaces and the end marker '#'; what follows is never read.
 extern const char scroll_text[scroll_text_length + 5];
-extern int32_t scroll_index;      // the character of cell 0 at the next rebuild
-extern int32_t scroll_pixel;      // the window's left column on the strip, 0..14
-extern int32_t scroll_wave_index; // into wave128_16
+struct ScrollerState {
+    int32_t scroll_index = 0;       // the character of cell 0 at the next rebuild
+    int32_t scroll_pixel = 14;      // the window's left column on the strip, 0..14; 14 rebuilds at once
+    int32_t scroll_wave_index = 43; // into wave128_16
+};
+
+extern ScrollerState scroller;
 
 // Codes 32 to 61 on the font's top row, 62 to 91 on its second, 14 x 7 each.
 Rect glyph_rect(int32_t code);

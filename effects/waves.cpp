@@ -14,8 +14,8 @@ int32_t wave256_90[256];
 void build_wave(int32_t n, int32_t amplitude, int32_t* table)
 {
     if (n <= 0) return;
-    // 6.2831, not 2 pi: the tables were tuned with this constant and the check
-    // values depend on it. Double precision and repeated addition, as tuned.
+    // 6.2831, not 2 pi, in double precision by repeated addition: every motion of the
+    // scene is laid out on exactly these values, so any other form shifts the picture.
     const double step = 6.2831 / n;
     double angle = 0.0;
     for (int32_t i = 0; i < n; ++i) {

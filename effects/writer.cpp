@@ -76,17 +76,7 @@ const char writer_text[4 * page_cells + 1] =
     ".              ."
     "----------------";
 
-int32_t typed_count = 0;
-bool page_done = false;
-double page_done_time = 0.0;
-int32_t hold_seconds = 0;
-int32_t wipe_row = 0;
-int32_t page_number = 1;
-int32_t page_offset = 0;
-int32_t page_count = 4;
-int32_t box_wave_x = 64;
-int32_t box_wave_y = 0;
-Rect writer_rect{};
+WriterState writer;
 
 namespace {
 
@@ -129,37 +119,37 @@ void narrow(SpiralLimits& limits, Heading heading)
 
 int32_t box_x()
 {
-    return wave256_90[box_wave_x];
+    return wave256_90[writer.box_wave_x];
 }
 
 int32_t box_y()
 {
-    return wave256_50[box_wave_y];
+    return wave256_50[writer.box_wave_y];
 }
 
 void type_next_character()
 {
-    if (typed_count >= page_cells) {
-        page_done = true;
-        page_done_time = static_cast<double>(i_time_seconds());
+    if (writer.typed_count >= page_cells) {
+        writer.page_done = true;
+        writer.page_done_time = static_cast<double>(i_time_seconds());
         return;
     }
-    const SpiralCell& cell = spiral_order[typed_count];
-    const char character = writer_text[page_offset + cell.index];
+    const SpiralCell& cell = spiral_order[writer.typed_count];
+    const char character = writer_text[writer.page_offset + cell.index];
     // Keyed, so only the glyph's ink lands on the page; a failed copy leaves the cell empty.
     blit_to_surface(display.writer_surface, 16 * cell.column + 10, 8 * cell.row + 10, display.font_surface,
                     glyph_rect(static_cast<unsigned char>(character)), true);
-    ++typed_count;
+    ++writer.typed_count;
 }
 
 void start_page(int32_t number)
 {
-    page_number = number;
-    page_offset = page_cells * (number - 1);
-    wipe_row = 0;
-    page_done = false;
-    hold_seconds = 0;
-    typed_count = 0;
+    writer.page_number = number;
+    writer.page_offset = page_cells * (number - 1);
+    writer.wipe_row = 0;
+    writer.page_done = false;
+    writer.hold_seconds = 0;
+    writer.typed_count = 0;
     clear_writer();
 }
 
@@ -167,16 +157,16 @@ void start_page(int32_t number)
 // four and at most five seconds.
 void hold_or_wipe()
 {
-    if (hold_seconds < hold_limit) {
-        hold_seconds = static_cast<int32_t>(static_cast<double>(i_time_seconds()) - page_done_time);
+    if (writer.hold_seconds < hold_limit) {
+        writer.hold_seconds = static_cast<int32_t>(static_cast<double>(i_time_seconds()) - writer.page_done_time);
         return;
     }
-    if (wipe_row <= last_wipe_row)
+    if (writer.wipe_row <= last_wipe_row)
         wipe_step();
     else
-        start_page(page_number + 1);
+        start_page(writer.page_number + 1);
     // After the last page the first one follows in the frame of the last wipe step.
-    if (page_number >= page_count && wipe_row > last_wipe_row) start_page(1);
+    if (writer.page_number >= page_count && writer.wipe_row > last_wipe_row) start_page(1);
 }
 
 } // namespace
@@ -209,19 +199,13 @@ void clear_writer()
 
 void wipe_step()
 {
-    const int32_t w = wipe_row;
-    wipe_row = w + 2;
+    const int32_t w = writer.wipe_row;
+    writer.wipe_row = w + 2;
     const Rect upper{0, w + 1, writer_width, w + 2};
     // Just below the surface for w = 0: that fill draws nothing.
     const Rect lower{0, writer_height - w, writer_width, writer_height + 1 - w};
-    // A pair: only the second fill's result decides whether both go again.
-    for (;;) {
-        i_colour_fill(display.writer_surface, &upper, writer_background);
-        DrawResult last = i_colour_fill(display.writer_surface, &lower, writer_background);
-        if (last == draw_still_drawing) continue;
-        if (last == draw_surface_lost) restore_all();
-        return;
-    }
+    const Rect rows[2] = {upper, lower};
+    fill_rect_group(display.writer_surface, rows, 2, writer_background);
 }
 
 void draw_writer_frame()
@@ -232,11 +216,11 @@ void draw_writer_frame()
 
 void draw_writer()
 {
-    if (page_done)
+    if (writer.page_done)
         hold_or_wipe();
     else
         type_next_character();
     blit_to_back(200 + box_x(), 52 + box_y(), display.writer_surface, writer_rect, false);
-    box_wave_x = (box_wave_x + 1) & 255;
-    box_wave_y = (box_wave_y + 2) & 255;
+    writer.box_wave_x = (writer.box_wave_x + 1) & 255;
+    writer.box_wave_y = (writer.box_wave_y + 2) & 255;
 }

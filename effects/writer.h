@@ -19,19 +19,23 @@ extern SpiralCell spiral_order[page_cells];
 // Four pages stored row by row: frame rows of '-' at the top and bottom, '.' at the sides.
 extern const char writer_text[4 * page_cells + 1];
 
-extern int32_t typed_count;    // characters of the current page typed, 0..256
-extern bool page_done;         // from the frame after the last character until the next page
-extern double page_done_time;  // wall-clock seconds when the page was finished
-extern int32_t hold_seconds;   // whole seconds since then, as last measured
-extern int32_t wipe_row;       // 0, 2, ..., 148
-extern int32_t page_number;    // 1..page_count
-extern int32_t page_offset;    // first character of the current page in writer_text
-extern int32_t page_count;
-extern int32_t box_wave_x;     // into wave256_90, steps by 1
-extern int32_t box_wave_y;     // into wave256_50, steps by 2
-
+constexpr int32_t page_count = 4;
 // The part of writer_surface copied as the box.
-extern Rect writer_rect;
+constexpr Rect writer_rect{0, 0, 276, 148};
+
+struct WriterState {
+    int32_t typed_count = 0;      // characters of the current page typed, 0..256
+    bool page_done = false;       // from the frame after the last character until the next page
+    double page_done_time = 0.0;  // wall-clock seconds when the page was finished
+    int32_t hold_seconds = 0;     // whole seconds since then, as last measured
+    int32_t wipe_row = 0;         // 0, 2, ..., 148
+    int32_t page_number = 1;      // 1..page_count
+    int32_t page_offset = 0;      // first character of the current page in writer_text
+    int32_t box_wave_x = 64;      // into wave256_90, steps by 1
+    int32_t box_wave_y = 0;       // into wave256_50, steps by 2
+};
+
+extern WriterState writer;
 
 void build_spiral();
 void clear_writer();

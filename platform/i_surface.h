@@ -1,5 +1,5 @@
-// Software 8-bit surfaces, palettes and the drawing results: our stand-in for the
-// display device's surface objects. Pure memory; shared by both backends.
+// Software 8-bit surfaces, palettes and the drawing results every element draws
+// with. Pure memory; shared by both backends, which only present them.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -165,13 +165,22 @@ TEST_F(DisplayTest, PresentShowsTheBackBufferAndSwaps)
 TEST_F(DisplayTest, PaletteWritesShowAtTheNextPresent)
 {
     ASSERT_EQ(create_display_palette(), 0);
+    PaletteEntry shown[2] = {};
+    headless.present_user = shown;
+    headless.present_hook = [](uint32_t index, const Surface&, const Palette& palette, void* user) {
+        static_cast<PaletteEntry*>(user)[index - 1] = palette.entries[7];
+    };
+    present_frame();
     PaletteEntry entries[256];
     read_palette(entries);
     entries[7] = {1, 2, 3, 0};
     write_palette(entries);
-    PaletteEntry back[256];
-    read_palette(back);
-    EXPECT_EQ(back[7].green, 2);
+    present_frame();
+    headless.present_hook = nullptr;
+    EXPECT_NE(shown[0].green, 2);
+    EXPECT_EQ(shown[1].red, 1);
+    EXPECT_EQ(shown[1].green, 2);
+    EXPECT_EQ(shown[1].blue, 3);
 }
 
 TEST(DisplayRelease, ReleaseAllTwiceFindsNothingTheSecondTime)

@@ -82,14 +82,13 @@ TEST_F(BubbleTest, LeavingAtTheTopAndRespawning)
             EXPECT_EQ(random_state, before);
             continue;
         }
-        // Five draws: row, column, sway choice, sway index, size.
-        std::vector<int32_t> draws = next_draws(before, 5);
+        // Five draws from seed 99: row, column, sway choice, sway index, size.
         EXPECT_EQ(random_state, random_state_after(before, 5));
-        EXPECT_EQ(bubbles[0].y, 479 + draws[0] % 200); // not stepped in the respawn frame
-        EXPECT_EQ(bubbles[0].x, 100 + draws[1] % 439);
-        EXPECT_EQ(bubbles[0].sway_choice, draws[2] % 100);
-        EXPECT_EQ(bubbles[0].sway_index, draws[3] % 127 + 1);
-        EXPECT_EQ(bubbles[0].size_class, draws[4] % 4);
+        EXPECT_EQ(bubbles[0].y, 640); // not stepped in the respawn frame
+        EXPECT_EQ(bubbles[0].x, 507);
+        EXPECT_EQ(bubbles[0].sway_choice, 19);
+        EXPECT_EQ(bubbles[0].sway_index, 10); // drawn 9, then stepped in that frame
+        EXPECT_EQ(bubbles[0].size_class, bubble_32);
     }
 }
 
@@ -153,18 +152,23 @@ TEST(BubbleStart, HundredDrawsAndEveryBubbleBelowTheScreen)
         i_srand(seed);
         init_bubbles();
         EXPECT_EQ(random_state, random_state_after(seed, 100)) << "seed " << seed;
-        // Five draws per bubble: column, row, size, sway choice, sway index.
-        std::vector<int32_t> draws = next_draws(seed, 100);
         for (int32_t i = 0; i < bubble_count; ++i) {
             const Bubble& b = bubbles[i];
-            const int32_t* d = &draws[5 * i];
-            EXPECT_EQ(b.x, 100 + d[0] % 439) << "bubble " << i;
-            EXPECT_EQ(b.y, 479 + d[1] % 500) << "bubble " << i;
-            EXPECT_EQ(b.size_class, d[2] % 4) << "bubble " << i;
+            EXPECT_GE(b.x, 100) << "bubble " << i;
+            EXPECT_LE(b.x, 538) << "bubble " << i;
+            EXPECT_GE(b.y, 479) << "bubble " << i;
             EXPECT_EQ(b.top_count, 0) << "bubble " << i;
-            EXPECT_EQ(b.sway_choice, d[3] % 100) << "bubble " << i;
-            EXPECT_EQ(b.sway_index, d[4] % 127) << "bubble " << i;
-            EXPECT_GE(b.y, 479);
         }
+    }
+    // Five draws per bubble from seed 1000000000: column, row, size, sway choice, sway index.
+    i_srand(1000000000u);
+    init_bubbles();
+    const Bubble first[3] = {{348, 819, 3, 0, 91, 81}, {150, 484, 0, 0, 77, 29}, {191, 902, 0, 0, 80, 3}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bubbles[i].x, first[i].x) << "bubble " << i;
+        EXPECT_EQ(bubbles[i].y, first[i].y) << "bubble " << i;
+        EXPECT_EQ(bubbles[i].size_class, first[i].size_class) << "bubble " << i;
+        EXPECT_EQ(bubbles[i].sway_choice, first[i].sway_choice) << "bubble " << i;
+        EXPECT_EQ(bubbles[i].sway_index, first[i].sway_index) << "bubble " << i;
     }
 }

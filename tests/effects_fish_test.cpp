@@ -205,18 +205,26 @@ TEST_F(FishTest, TailFrameSelectsTheImageColumns)
 
 TEST(FishStart, SpeedsThenDirections)
 {
-    for (uint32_t seed : {1u, 2u, 1000000000u}) {
-        for (int32_t i = 0; i < fish_species_count; ++i)
-            fish[i] = Fish{642, 642, fish_species[i].start_row, 0, 0, 0, 0, true, 0};
+    struct Case {
+        uint32_t seed;
+        int32_t speed[3], direction[3];
+    };
+    const Case cases[] = {
+        {1u, {3, 3, 2}, {0, 1, 0}},
+        {2u, {1, 3, 1}, {1, 0, 0}},
+        {1000000000u, {3, 2, 1}, {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const uint32_t seed = c.seed;
+        fish = fish_at_start;
         i_srand(seed);
         init_fish();
         EXPECT_EQ(random_state, random_state_after(seed, 6));
-        std::vector<int32_t> draws = next_draws(seed, 6);
         for (int32_t i = 0; i < fish_species_count; ++i) {
             const Fish& f = fish[i];
-            EXPECT_EQ(f.speed, 1 + draws[i] % 3) << "species " << i + 1;
+            EXPECT_EQ(f.speed, c.speed[i]) << "species " << i + 1;
             EXPECT_EQ(f.exit_offset, f.speed) << "species " << i + 1;
-            EXPECT_EQ(f.direction, draws[3 + i] % 2) << "species " << i + 1;
+            EXPECT_EQ(f.direction, c.direction[i]) << "species " << i + 1;
             EXPECT_EQ(f.x, f.direction == 1 ? 0 : 642) << "species " << i + 1;
             EXPECT_EQ(f.nose_x, f.x) << "species " << i + 1;
             EXPECT_EQ(f.y, fish_species[i].start_row) << "species " << i + 1;

@@ -23,27 +23,11 @@ constexpr uint8_t sentinel = 251; // what the back buffer holds before an effect
 // The values every effect has when the program loads.
 inline void reset_effects_state()
 {
-    moire_phase_a = 13;
-    moire_phase_b = 0;
-    moire_phase_c = 35;
-    moire_phase_d = 128;
-    for (Bubble& b : bubbles) b = Bubble{};
-    for (int32_t i = 0; i < fish_species_count; ++i)
-        fish[i] = Fish{642, 642, fish_species[i].start_row, 0, 0, 0, 0, true, 0};
-    scroll_index = 0;
-    scroll_pixel = 14;
-    scroll_wave_index = 43;
-    typed_count = 0;
-    page_done = false;
-    page_done_time = 0.0;
-    hold_seconds = 0;
-    wipe_row = 0;
-    page_number = 1;
-    page_offset = 0;
-    page_count = 4;
-    box_wave_x = 64;
-    box_wave_y = 0;
-    writer_rect = Rect{0, 0, 276, 148};
+    moire = {};
+    bubbles = {};
+    fish = fish_at_start;
+    scroller = {};
+    writer = {};
 }
 
 // The random state after `draws` more calls of the generator from `state`.

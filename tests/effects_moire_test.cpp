@@ -67,10 +67,10 @@ TEST_F(MoireTest, PhasesAdvanceEvenWithoutARingImage)
     i_release_surface(display.ring_surface);
     display.ring_surface = nullptr;
     draw_moire();
-    EXPECT_EQ(moire_phase_a, 15);
-    EXPECT_EQ(moire_phase_b, 1);
-    EXPECT_EQ(moire_phase_c, 38);
-    EXPECT_EQ(moire_phase_d, 129);
+    EXPECT_EQ(moire.moire_phase_a, 15);
+    EXPECT_EQ(moire.moire_phase_b, 1);
+    EXPECT_EQ(moire.moire_phase_c, 38);
+    EXPECT_EQ(moire.moire_phase_d, 129);
     EXPECT_EQ(drawn_on_back().count, 0u);
 }
 
@@ -159,7 +159,7 @@ TEST_F(MoireTest, WrongSizedRingImageDrawsNothing)
     std::fill(display.ring_surface->pixels.begin(), display.ring_surface->pixels.end(), 64);
     draw_moire();
     EXPECT_EQ(drawn_on_back().count, 0u);
-    EXPECT_EQ(moire_phase_b, 1);
+    EXPECT_EQ(moire.moire_phase_b, 1);
 }
 
 TEST_F(MoireTest, PrepareRingsLeavesTwoValues)

@@ -69,9 +69,9 @@ TEST(SceneStart, FirstShowFrame)
     for (int32_t y = 251; y <= 430; ++y) outline += (at(frame, 255, y) == 255) + (at(frame, 512, y) == 255);
     EXPECT_EQ(outline, 876u);
     // The elements took their first step, and only one.
-    EXPECT_EQ(moire_phase_a, 15);
-    EXPECT_EQ(scroll_index, 1);
-    EXPECT_EQ(typed_count, 1);
-    EXPECT_EQ(box_wave_x, 65);
+    EXPECT_EQ(moire.moire_phase_a, 15);
+    EXPECT_EQ(scroller.scroll_index, 1);
+    EXPECT_EQ(writer.typed_count, 1);
+    EXPECT_EQ(writer.box_wave_x, 65);
     for (const Bubble& b : bubbles) EXPECT_GE(b.y, 478);
 }

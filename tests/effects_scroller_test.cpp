@@ -17,7 +17,7 @@ char cell_character(int32_t cell)
 
 int32_t band_row()
 {
-    return 300 + wave128_16[scroll_wave_index];
+    return 300 + wave128_16[scroller.scroll_wave_index];
 }
 
 } // namespace
@@ -81,20 +81,20 @@ TEST_F(ScrollerTest, RebuildsEveryFifteenFrames)
             draw_scroller();
             ++made;
         }
-        EXPECT_EQ(scroll_pixel, c.pixel) << "call " << c.number;
-        EXPECT_EQ(scroll_index, c.index) << "call " << c.number;
+        EXPECT_EQ(scroller.scroll_pixel, c.pixel) << "call " << c.number;
+        EXPECT_EQ(scroller.scroll_index, c.index) << "call " << c.number;
     }
     for (int32_t cell = 0; cell < scroll_cells; ++cell) EXPECT_EQ(cell_character(cell), ' ') << "cell " << cell;
 }
 
 TEST_F(ScrollerTest, WindowComesFromTheStripAtTheBandRow)
 {
-    // A recognisable strip; no rebuild is due at scroll_pixel 3.
+    // A recognisable strip; no rebuild is due at scroller.scroll_pixel 3.
     Surface* strip = display.scroll_surface;
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 0; x < 290; ++x) pixel(strip, x, y) = static_cast<uint8_t>(1 + (x + 3 * y) % 240);
     pixel(strip, 100, 2) = 0; // transparent
-    scroll_pixel = 3;
+    scroller.scroll_pixel = 3;
     const int32_t row = band_row();
     EXPECT_EQ(row, 300 + wave128_16[43]);
     draw_scroller();
@@ -111,17 +111,17 @@ TEST_F(ScrollerTest, WindowComesFromTheStripAtTheBandRow)
 
 TEST_F(ScrollerTest, WaveIndexWraps)
 {
-    scroll_wave_index = 127;
+    scroller.scroll_wave_index = 127;
     draw_scroller();
-    EXPECT_EQ(scroll_wave_index, 0);
+    EXPECT_EQ(scroller.scroll_wave_index, 0);
 }
 
 TEST_F(ScrollerTest, FirstMessageCharacterArrivesAtIndexFive)
 {
     int32_t index_at_arrival = -1;
     for (int32_t rebuild = 0; rebuild < 30 && index_at_arrival < 0; ++rebuild) {
-        scroll_pixel = 14;
-        const int32_t index = scroll_index;
+        scroller.scroll_pixel = 14;
+        const int32_t index = scroller.scroll_index;
         draw_scroller();
         if (cell_character(17) != ' ') index_at_arrival = index;
     }
@@ -131,15 +131,15 @@ TEST_F(ScrollerTest, FirstMessageCharacterArrivesAtIndexFive)
 
 TEST_F(ScrollerTest, RestartAtTheEndMarker)
 {
-    scroll_index = 349;
+    scroller.scroll_index = 349;
     draw_scroller();
     for (int32_t cell = 0; cell < 17; ++cell) EXPECT_EQ(cell_character(cell), scroll_text[349 + cell]);
     EXPECT_EQ(cell_character(17), scroll_text[0]);
-    EXPECT_EQ(scroll_index, 1);
-    scroll_pixel = 14;
+    EXPECT_EQ(scroller.scroll_index, 1);
+    scroller.scroll_pixel = 14;
     draw_scroller();
     for (int32_t cell = 0; cell < scroll_cells; ++cell) EXPECT_EQ(cell_character(cell), scroll_text[1 + cell]);
-    EXPECT_EQ(scroll_index, 2);
+    EXPECT_EQ(scroller.scroll_index, 2);
 }
 
 TEST_F(ScrollerTest, BandMovesOnePixelPerFrameThroughTheRestart)
@@ -154,10 +154,10 @@ TEST_F(ScrollerTest, BandMovesOnePixelPerFrameThroughTheRestart)
     bool restarted = false;
     for (int32_t frame = 1; frame <= frames; ++frame) {
         const int32_t row = band_row();
-        const int32_t index_before = scroll_index;
+        const int32_t index_before = scroller.scroll_index;
         clear_back_buffer_to_sentinel();
         draw_scroller();
-        restarted = restarted || scroll_index < index_before;
+        restarted = restarted || scroller.scroll_index < index_before;
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < 255; ++x) {
                 band[y * 255 + x] = pixel(back, x, row + y);

@@ -1,4 +1,4 @@
-// The sine tables: their check rows, the small cases and the quirks that follow from
+// The sine tables: known values of each table, the small cases and the quirks that follow from
 // stepping by 6.2831 and truncating.
 #include "effects_fixture.h"
 

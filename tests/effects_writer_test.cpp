@@ -103,24 +103,24 @@ TEST_F(WriterTest, TypesAWholePageThenFinishes)
 {
     for (int32_t page : {1, 3}) {
         clear_writer();
-        page_number = page;
-        page_offset = 256 * (page - 1);
-        typed_count = 0;
-        page_done = false;
+        writer.page_number = page;
+        writer.page_offset = 256 * (page - 1);
+        writer.typed_count = 0;
+        writer.page_done = false;
         for (int32_t call = 0; call < 16; ++call) draw_writer();
         EXPECT_EQ(typed_character(15, 0), '-') << "the top edge comes first";
         EXPECT_EQ(typed_character(15, 1), static_cast<char>(writer_background)) << "column 15 comes next";
         for (int32_t call = 16; call < 256; ++call) draw_writer();
-        EXPECT_FALSE(page_done);
+        EXPECT_FALSE(writer.page_done);
         for (int32_t row = 0; row < 16; ++row)
             for (int32_t column = 0; column < 16; ++column)
-                EXPECT_EQ(typed_character(column, row), writer_text[page_offset + 16 * row + column])
+                EXPECT_EQ(typed_character(column, row), writer_text[writer.page_offset + 16 * row + column])
                     << "page " << page << ", column " << column << ", row " << row;
         headless.extra_ms = 7000;
         draw_writer();
-        EXPECT_TRUE(page_done);
-        EXPECT_EQ(page_done_time, static_cast<double>(i_time_seconds()));
-        EXPECT_EQ(typed_count, 256);
+        EXPECT_TRUE(writer.page_done);
+        EXPECT_EQ(writer.page_done_time, static_cast<double>(i_time_seconds()));
+        EXPECT_EQ(writer.typed_count, 256);
     }
 }
 
@@ -141,22 +141,22 @@ TEST_F(WriterTest, HoldEndsAtTheFifthWholeSecond)
     for (const Case& c : cases) {
         reset_effects_state();
         clear_writer();
-        typed_count = 256;
+        writer.typed_count = 256;
         headless.extra_ms = c.finished_at_ms;
         draw_writer();
-        ASSERT_TRUE(page_done);
+        ASSERT_TRUE(writer.page_done);
         uint64_t measured_at = 0;
-        while (wipe_row == 0 && headless.extra_ms < 20000) {
+        while (writer.wipe_row == 0 && headless.extra_ms < 20000) {
             headless.extra_ms += 100;
-            const int32_t held_before = hold_seconds;
+            const int32_t held_before = writer.hold_seconds;
             draw_writer();
-            if (held_before < 5 && hold_seconds >= 5) measured_at = headless.extra_ms;
-            if (wipe_row != 0) {
+            if (held_before < 5 && writer.hold_seconds >= 5) measured_at = headless.extra_ms;
+            if (writer.wipe_row != 0) {
                 EXPECT_EQ(headless.extra_ms, measured_at + 100) << "the wipe starts a frame later";
             }
         }
         EXPECT_EQ(measured_at - c.finished_at_ms, c.held_ms) << "finished at " << c.finished_at_ms << " ms";
-        EXPECT_EQ(wipe_row, 2);
+        EXPECT_EQ(writer.wipe_row, 2);
     }
 }
 
@@ -174,9 +174,9 @@ TEST_F(WriterTest, WipeRows)
     };
     for (const Case& c : cases) {
         fill_page(7);
-        wipe_row = c.w;
+        writer.wipe_row = c.w;
         wipe_step();
-        EXPECT_EQ(wipe_row, c.w + 2);
+        EXPECT_EQ(writer.wipe_row, c.w + 2);
         for (int32_t y = 0; y < 148; ++y) EXPECT_EQ(row_is(y, writer_background), c.filled.count(y) == 1) << "w " << c.w << ", row " << y;
     }
 }
@@ -184,7 +184,7 @@ TEST_F(WriterTest, WipeRows)
 TEST_F(WriterTest, WholeWipeLeavesOnlyRowZero)
 {
     fill_page(7);
-    wipe_row = 0;
+    writer.wipe_row = 0;
     for (int32_t step = 0; step < 74; ++step) wipe_step();
     EXPECT_TRUE(row_is(0, 7));
     for (int32_t y = 1; y < 148; ++y) EXPECT_TRUE(row_is(y, writer_background)) << "row " << y;
@@ -193,12 +193,12 @@ TEST_F(WriterTest, WholeWipeLeavesOnlyRowZero)
 TEST_F(WriterTest, BusySecondFillRepeatsThePair)
 {
     fill_page(7);
-    wipe_row = 10;
+    writer.wipe_row = 10;
     display.writer_surface->busy_count = 2;
     wipe_step();
     EXPECT_TRUE(row_is(11, writer_background));
     EXPECT_TRUE(row_is(138, writer_background));
-    EXPECT_EQ(wipe_row, 12);
+    EXPECT_EQ(writer.wipe_row, 12);
 }
 
 TEST_F(WriterTest, PageChanges)
@@ -212,34 +212,34 @@ TEST_F(WriterTest, PageChanges)
     const Case cases[] = {{1, 2, 2}, {2, 3, 2}, {3, 4, 2}, {4, 1, 1}};
     for (const Case& c : cases) {
         reset_effects_state();
-        page_number = c.page;
-        page_offset = 256 * (c.page - 1);
-        page_done = true;
-        hold_seconds = 5;
-        typed_count = 256;
-        wipe_row = 146;
+        writer.page_number = c.page;
+        writer.page_offset = 256 * (c.page - 1);
+        writer.page_done = true;
+        writer.hold_seconds = 5;
+        writer.typed_count = 256;
+        writer.wipe_row = 146;
         for (int32_t frame = 1; frame <= c.frames_to_clear; ++frame) {
             fill_page(7);
             draw_writer();
         }
-        EXPECT_EQ(page_number, c.next_page) << "after page " << c.page;
-        EXPECT_EQ(page_offset, 256 * (c.next_page - 1));
-        EXPECT_FALSE(page_done);
-        EXPECT_EQ(typed_count, 0);
-        EXPECT_EQ(wipe_row, 0);
-        EXPECT_EQ(hold_seconds, 0);
+        EXPECT_EQ(writer.page_number, c.next_page) << "after page " << c.page;
+        EXPECT_EQ(writer.page_offset, 256 * (c.next_page - 1));
+        EXPECT_FALSE(writer.page_done);
+        EXPECT_EQ(writer.typed_count, 0);
+        EXPECT_EQ(writer.wipe_row, 0);
+        EXPECT_EQ(writer.hold_seconds, 0);
         EXPECT_TRUE(row_is(0, writer_background) && row_is(147, writer_background)) << "cleared";
         draw_writer();
-        EXPECT_EQ(typed_count, 1) << "typing starts in the next frame";
-        EXPECT_EQ(typed_character(0, 0), writer_text[page_offset]);
+        EXPECT_EQ(writer.typed_count, 1) << "typing starts in the next frame";
+        EXPECT_EQ(typed_character(0, 0), writer_text[writer.page_offset]);
     }
 }
 
 TEST_F(WriterTest, BoxAndItsFrameMoveTogether)
 {
     for (int32_t frame = 1; frame <= 130; ++frame) {
-        const int32_t x = 200 + wave256_90[box_wave_x];
-        const int32_t y = 52 + wave256_50[box_wave_y];
+        const int32_t x = 200 + wave256_90[writer.box_wave_x];
+        const int32_t y = 52 + wave256_50[writer.box_wave_y];
         if (frame == 1) {
             EXPECT_EQ(x, 200 + wave256_90[64]);
             EXPECT_EQ(y, 52 + wave256_50[0]);
@@ -256,6 +256,6 @@ TEST_F(WriterTest, BoxAndItsFrameMoveTogether)
         ASSERT_EQ(pixel(display.back_buffer, x + 276, y + 148), 255);
         ASSERT_EQ(pixel(display.back_buffer, x, y), writer_background);
     }
-    EXPECT_EQ(box_wave_x, (64 + 130) % 256);
-    EXPECT_EQ(box_wave_y, 260 % 256);
+    EXPECT_EQ(writer.box_wave_x, (64 + 130) % 256);
+    EXPECT_EQ(writer.box_wave_y, 260 % 256);
 }

@@ -128,7 +128,7 @@ TEST_F(LoadingTest, ThePaletteComesFromTheLogoWithItsFixedEntries)
     }
 }
 
-TEST_F(LoadingTest, TheConversionRuleGivesTheBindingIndices)
+TEST_F(LoadingTest, TheConversionRuleGivesTheIndicesTheSceneDrawsWith)
 {
     set_up_display();
     struct Case {
@@ -158,6 +158,39 @@ TEST_F(LoadingTest, TheSceneImagesGetTheirKeys)
     for (uint8_t v : display.tag_surface->pixels) EXPECT_TRUE(v == 0 || v == 255);
 }
 
+// What the loaded pictures hold against their own bitmaps: the logo keeps its own
+// indices (its table is the palette's), and no sprite colour but the ground turns
+// into the key.
+TEST_F(LoadingTest, LoadedPicturesKeepTheirColours)
+{
+    set_up_display();
+    ASSERT_EQ(load_scene_images(), nullptr);
+    Bitmap logo;
+    ResourceData data{};
+    ASSERT_TRUE(i_find_resource(resource_bitmap, "LOGO", &data) && decode_dib(data.data, data.size, logo));
+    for (size_t i = 0; i < logo.pixels.size(); ++i) {
+        uint8_t own = logo.pixels[i], shown = display.logo_surface->pixels[i];
+        if (own == 0) EXPECT_EQ(shown, 255) << "pixel " << i; // the near-white glints show white
+        else EXPECT_EQ(shown, own) << "pixel " << i;
+    }
+    const std::pair<const char*, Surface*> sprites[] = {
+        {"BUBBLE8", display.bubble_surface[0]}, {"BUBBLE16", display.bubble_surface[1]},
+        {"BUBBLE32", display.bubble_surface[2]}, {"BUBBLE64", display.bubble_surface[3]},
+        {"PFISH", display.fish_surface[fish_p]}, {"YFISH", display.fish_surface[fish_y]},
+        {"TFISH", display.fish_surface[fish_t]}, {"PFISHL", display.fish_surface[fish_p_left]},
+        {"YFISHL", display.fish_surface[fish_y_left]}, {"TFISHL", display.fish_surface[fish_t_left]},
+    };
+    for (const auto& [name, surface] : sprites) {
+        Bitmap bitmap;
+        ASSERT_TRUE(i_find_resource(resource_bitmap, name, &data) && decode_dib(data.data, data.size, bitmap));
+        for (size_t i = 0; i < bitmap.pixels.size(); ++i) {
+            const Rgb& c = bitmap.colours[bitmap.pixels[i]];
+            bool ground = c.red == 15 && c.green == 10 && c.blue == 100;
+            ASSERT_EQ(surface->pixels[i] == 13, ground) << name << " pixel " << i;
+        }
+    }
+}
+
 TEST_F(LoadingTest, TheColourTableDecidesNotTheBitValue)
 {
     set_up_display();
@@ -178,18 +211,24 @@ TEST_F(LoadingTest, AFourBitImageGivesOnlyItsColoursNearestEntries)
          {117, 117, 0}, {255, 191, 0}, {255, 0, 0}, {166, 0, 0}, {113, 0, 0}, {255, 255, 255}, {0, 0, 0}},
         {{200, 100, 150}, {255, 255, 255}, {0, 0, 0}, {1, 2, 3}},
     };
-    for (const auto& table : tables) {
+    // The display palette's nearest entries of those colours.
+    const std::vector<uint8_t> nearest[] = {
+        {13, 199, 255, 0},
+        {13, 202, 37, 243, 0, 255},
+        {13, 108, 86, 52, 252, 212, 208, 204, 244, 224, 224, 1, 255, 0},
+        {250, 255, 0, 0},
+    };
+    for (size_t t = 0; t < std::size(tables); ++t) {
+        const auto& table = tables[t];
         std::vector<uint8_t> values;
         for (size_t i = 0; i < 16; ++i) values.push_back(static_cast<uint8_t>(i % table.size()));
         write("FOURBIT", make_bitmap_file(16, 1, 4, table, values));
         Surface* s = load_image_surface("FOURBIT");
         ASSERT_NE(s, nullptr);
         for (size_t i = 0; i < 16; ++i)
-            EXPECT_EQ(s->pixels[i], nearest_palette_index(palette(), table[i % table.size()]));
+            EXPECT_EQ(s->pixels[i], nearest[t][i % table.size()]) << "table " << t << " pixel " << i;
         i_release_surface(s);
     }
-    // A background that is not the key colour stays visible: another index.
-    EXPECT_NE(nearest_palette_index(palette(), {200, 100, 150}), 13);
 }
 
 TEST_F(LoadingTest, MatchingAColourLeavesThePixelAsItWas)
@@ -338,8 +377,18 @@ TEST(ResourceCatalogue, EveryNameIsFoundExactly)
     EXPECT_EQ(data.size, 34u);
 }
 
+// Row 16 of the fish icon crosses its outline, body, eye and fin: neighbouring pixels
+// differ in colour (the nibble order), in transparency (the mask) and from rows 15 and
+// 17 (rows stored bottom first).
 TEST(WindowIcon, TheThirtyTwoPixelImageIsDecoded)
 {
     IconPixels icon{};
-    EXPECT_TRUE(load_window_icon(&icon));
+    ASSERT_TRUE(load_window_icon(&icon));
+    const uint32_t clear = 0x00000000, black = 0xff000000, body = 0xffff00ff, fin = 0xff800080, eye = 0xffffffff;
+    const uint32_t row_16[32] = {clear, clear, black, fin,   body,  body,  body,  black, body,  body,  body,
+                                 body,  body,  body,  body,  body,  body,  body,  body,  body,  body,  black,
+                                 eye,   eye,   eye,   eye,   black, black, eye,   black, clear, clear};
+    for (int x = 0; x < 32; ++x) EXPECT_EQ(icon.argb[16 * 32 + x], row_16[x]) << "column " << x;
+    for (int x = 0; x < 32; ++x) EXPECT_EQ(icon.argb[x], clear) << "top row, column " << x;
+    EXPECT_EQ(icon.argb[15 * 32 + 1], black); // row 15 starts one column earlier than row 16
 }

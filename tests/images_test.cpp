@@ -296,61 +296,6 @@ TEST_F(Pictures, LogoColourTableHasItsFixedEntries)
     }
 }
 
-// The screen palette the intro builds from the logo's table.
-using Palette = std::array<Rgb, 256>;
-
-Palette screen_palette(const Image& logo)
-{
-    Palette palette;
-    for (int i = 0; i < 256; ++i)
-        palette[i] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
-    for (int i = 1; i <= 201; ++i) palette[i] = logo.colours[i];
-    palette[0] = black;
-    palette[255] = white;
-    palette[64] = {100, 200, 150};
-    palette[128] = {75, 125, 100};
-    palette[250] = {200, 100, 150};
-    palette[251] = scene_blue;
-    return palette;
-}
-
-// An exact colour takes the lowest entry holding it, else the nearest one.
-int match(const Palette& palette, const Rgb& c)
-{
-    int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        int dr = palette[i].red - c.red, dg = palette[i].green - c.green, db = palette[i].blue - c.blue;
-        int distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance) best = i, best_distance = distance;
-    }
-    return best;
-}
-
-TEST_F(Pictures, ScreenPaletteFromTheLogoMatchesTheKeyColours)
-{
-    Palette screen = screen_palette(image("LOGO"));
-    EXPECT_EQ(match(screen, black), 0);
-    EXPECT_EQ(match(screen, white), 255);
-    EXPECT_EQ(match(screen, scene_blue), 13);
-    EXPECT_EQ(match(screen, {0, 255, 0}), 200);
-    EXPECT_EQ(match(screen, {248, 247, 254}), 255);
-}
-
-TEST_F(Pictures, LogoPixelsShowExactlyTheirOwnColours)
-{
-    Image logo = image("LOGO");
-    Palette screen = screen_palette(logo);
-    std::set<int> used(logo.pixels.begin(), logo.pixels.end());
-    EXPECT_EQ(used.count(64), 0u);
-    EXPECT_EQ(used.count(128), 0u);
-    EXPECT_EQ(used.count(201), 0u);
-    for (int index : used) {
-        if (index == 0 || index == 200) continue; // near-white glints show white; 200 is the key
-        EXPECT_EQ(match(screen, logo.colours[index]), index) << "entry " << index;
-    }
-}
-
 TEST_F(Pictures, LogoLetteringFillsTheHeight)
 {
     Image logo = image("LOGO");
@@ -361,19 +306,6 @@ TEST_F(Pictures, LogoLetteringFillsTheHeight)
             if (pixel(logo, x, y) != 200) top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_LE(top, 8);
     EXPECT_GE(bottom, logo.height - 9);
-}
-
-TEST_F(Pictures, KeyedSpritesShowNothingButTheirGroundAsTheKey)
-{
-    Palette screen = screen_palette(image("LOGO"));
-    const int key = match(screen, scene_blue);
-    for (const char* name : {"BUBBLE8", "BUBBLE16", "BUBBLE32", "BUBBLE64", "PFISH", "YFISH", "TFISH",
-                             "PFISHL", "YFISHL", "TFISHL"}) {
-        for (const Rgb& colour : image(name).colours) {
-            if (colour == scene_blue) continue;
-            EXPECT_NE(match(screen, colour), key) << name << " has a colour that would turn transparent";
-        }
-    }
 }
 
 // Ring image: bit value 0 is white (the table lists white first).

@@ -33,11 +33,10 @@ inline void record_present(uint32_t, const Surface& shown, const Palette& palett
 inline void reset_app_state()
 {
     IntroPhase = Opening;
-    opening_line_stage = true;
-    opening_count = 0;
-    fade_count = 0;
-    logo_hidden_columns = 96;
-    tag_visible_columns = 0;
+    opening = {};
+    fade = {};
+    logo_slide = {};
+    tag_slide = {};
     app_active = false;
     main_window = false;
 }

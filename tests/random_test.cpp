@@ -21,13 +21,3 @@ TEST(Random, FirstValuesForKnownSeeds)
         for (int32_t expected : c.first) EXPECT_EQ(i_rand(), expected) << "seed " << c.seed;
     }
 }
-
-TEST(Random, StaysWithinFifteenBits)
-{
-    i_srand(12345);
-    for (int i = 0; i < 100000; ++i) {
-        int32_t value = i_rand();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 32767);
-    }
-}

@@ -9,3 +9,8 @@ set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS soak)
 
 add_test(NAME e2e_failure COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/failure_test.sh $<TARGET_FILE:marivane>)
 set_tests_properties(e2e_failure PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+
+# The chosen frames of whole runs against their stored digests.
+add_executable(golden_frames ${CMAKE_CURRENT_LIST_DIR}/golden_frames.cpp)
+target_link_libraries(golden_frames PRIVATE marivane_platform_headless)
+add_test(NAME golden_frames COMMAND golden_frames ${CMAKE_CURRENT_LIST_DIR}/golden/frames.txt)

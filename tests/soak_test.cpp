@@ -280,10 +280,10 @@ uint64_t digest_surface(const Surface* s)
 // both effects have already moved their wave index on by then.
 void text_areas(Rect areas[2])
 {
-    int32_t box_x = wave256_90[(box_wave_x - 1) & 255];
-    int32_t box_y = wave256_50[(box_wave_y - 2) & 255];
+    int32_t box_x = wave256_90[(writer.box_wave_x - 1) & 255];
+    int32_t box_y = wave256_50[(writer.box_wave_y - 2) & 255];
     areas[0] = {200 + box_x, 52 + box_y, 476 + box_x, 200 + box_y};
-    int32_t band = scroll_band_row + wave128_16[(scroll_wave_index - 1) & 127];
+    int32_t band = scroll_band_row + wave128_16[(scroller.scroll_wave_index - 1) & 127];
     areas[1] = {0, band, scroll_band_width, band + 8};
 }
 
@@ -457,7 +457,7 @@ void on_present(uint32_t frame, const Surface& shown, const Palette& palette, vo
     note_wrap(run, frame);
     const bool faults = run.kind == RunKind::faulted;
     if (faults) {
-        run.expected[frame] = expectation_for(run.recovery, frame, page_number);
+        run.expected[frame] = expectation_for(run.recovery, frame, writer.page_number);
         check_text_surfaces(run, frame);
         note_memory(run, frame);
     }

@@ -75,7 +75,7 @@ TEST(Fade, ChannelsRunDownByTwoAndStopAtZeroOrOne)
     const uint8_t ends[] = {1, 0, 1, 0, 1, 0};
     for (int i = 0; i < 6; ++i) entries[i] = {starts[i], starts[i], starts[i], 9};
     write_palette(entries);
-    fade_count = 0;
+    fade.fade_count = 0;
     fade_out_step();
     PaletteEntry first[256];
     read_palette(first);
@@ -123,8 +123,8 @@ TEST(Slides, ResumeFromWhereTheSlideInStood)
         headless_post_after(220 + c.show_frames, {msg_lbutton_down, 0});
         headless_post_after(220 + c.show_frames + 1, {msg_close, 0});
         run_intro();
-        EXPECT_EQ(logo_hidden_columns, c.logo_start + 2) << c.show_frames;
-        EXPECT_EQ(tag_visible_columns, c.tag_start - 1) << c.show_frames;
+        EXPECT_EQ(logo_slide.logo_hidden_columns, c.logo_start + 2) << c.show_frames;
+        EXPECT_EQ(tag_slide.tag_visible_columns, c.tag_start - 1) << c.show_frames;
     }
 }
 

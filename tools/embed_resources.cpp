@@ -1,6 +1,8 @@
 // Turns the resource description and its files into a C++ source of byte arrays,
 // the way a resource compiler binds them into an executable.
 //   embed_resources DESCRIPTION OUTPUT.cpp
+#include "platform/i_resource.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,15 +15,11 @@
 namespace {
 
 struct Entry {
-    int type;
+    ResourceType type;
     std::string name;
     std::vector<uint8_t> bytes;
 };
 
-constexpr int type_bitmap = 2;
-constexpr int type_icon = 3;
-constexpr int type_rcdata = 10;
-constexpr int type_group_icon = 14;
 
 [[noreturn]] void fail(const std::string& text)
 {
@@ -71,10 +69,10 @@ void add_icon(std::vector<Entry>& out, const std::string& group_name, const std:
         if (offset + static_cast<uint64_t>(size) > file.size()) fail("icon image outside its file");
         group.insert(group.end(), file.begin() + at, file.begin() + at + 12);
         put_le(group, i + 1, 2);
-        out.push_back({type_icon, std::string("#").append(std::to_string(i + 1)),
+        out.push_back({resource_icon, std::string("#").append(std::to_string(i + 1)),
                        {file.begin() + offset, file.begin() + offset + size}});
     }
-    out.push_back({type_group_icon, group_name, group});
+    out.push_back({resource_group_icon, group_name, group});
 }
 
 std::vector<Entry> read_description(const std::filesystem::path& description)
@@ -91,11 +89,11 @@ std::vector<Entry> read_description(const std::filesystem::path& description)
         auto bytes = read_file(description.parent_path() / file_name);
         if (type == "BITMAP") {
             if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M') fail(file_name + " is no bitmap file");
-            entries.push_back({type_bitmap, resource_name(name), {bytes.begin() + 14, bytes.end()}});
+            entries.push_back({resource_bitmap, resource_name(name), {bytes.begin() + 14, bytes.end()}});
         } else if (type == "ICON") {
             add_icon(entries, resource_name(name), bytes);
         } else if (type == "RCDATA") {
-            entries.push_back({type_rcdata, resource_name(name), bytes});
+            entries.push_back({resource_rcdata, resource_name(name), bytes});
         } else {
             fail("unknown type " + type);
         }
