@@ -1,6 +1,8 @@
 // The headless audio output: a WAV file written as the frames drive the mixing.
+#include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_audio.h"
+#include "platform/i_output_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,7 +26,7 @@ bool wav_ok = true;
 
 void fail(const char* what)
 {
-    if (wav_ok) std::fprintf(stderr, "marivane: %s %s: %s\n", what, wav_path.c_str(), std::strerror(errno));
+    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", headless.program, what, wav_path.c_str(), std::strerror(errno));
     wav_ok = false;
 }
 
@@ -95,7 +97,8 @@ bool headless_audio_write_wav(const char* path)
     wav_path = path;
     wav_ok = true;
     data_bytes = 0;
-    wav_file = std::fopen(path, "wb");
+    // A new file (never over another one nor through a link), or a device.
+    wav_file = i_open_output(path);
     if (!wav_file) {
         fail("cannot create the audio file");
         return false;

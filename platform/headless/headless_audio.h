@@ -4,7 +4,8 @@
 #pragma once
 
 // Creates the WAV file that the next opening of the output writes to; false (and
-// a line on standard error) when it cannot be created.
+// a line on standard error) when it cannot be created. Something already at the
+// name is never replaced nor followed if it is a link; only a device is written into.
 bool headless_audio_write_wav(const char* path);
 // Completes the WAV file if the output has not closed it yet (a run that never
 // opened the output leaves an empty one). The result is headless_audio_ok().
