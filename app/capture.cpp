@@ -115,6 +115,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
 {
     headless_reset();
     headless.program = "marivane-capture";
+    headless_audio_name_program("marivane-capture");
     wav_opened = false;
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
@@ -129,15 +130,17 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
 int run_capture(const CaptureOptions& options)
 {
     run = {!options.audio_path.empty(), false, false, 0};
+    // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
+    i_catch_stop_signals();
     bool wav_opened = false;
     if (!start_outputs(options, wav_opened)) {
         output_close();
         output_discard();
         if (wav_opened) headless_audio_finish();
         discard_wav(options, wav_opened);
+        i_release_stop_signals();
         return 1;
     }
-    i_catch_stop_signals();
     progress_start(options.frames, options.fps);
     drive_intro(options);
     bool ok = pool_finish() && !run.failed;
@@ -147,8 +150,9 @@ int run_capture(const CaptureOptions& options)
     if (run.audio) ok = headless_audio_finish() && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
+    // A stream stopped before its first frame has not even its header.
+    if (!ok || pool_written() == 0) output_discard();
     if (!ok) {
-        output_discard();
         discard_wav(options, wav_opened);
         return 1;
     }

@@ -1,5 +1,4 @@
 // The headless audio output: a WAV file written as the frames drive the mixing.
-#include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_audio.h"
 #include "platform/i_output_file.h"
@@ -18,6 +17,7 @@ constexpr uint32_t bytes_per_frame = audio_channels * sizeof(int16_t);
 // The RIFF sizes are 32-bit.
 constexpr uint64_t max_data_bytes = 0xFFFFFFFFu - (wav_header_bytes - 8);
 
+const char* program = "marivane";
 std::FILE* wav_file = nullptr;
 std::string wav_path;
 uint64_t data_bytes = 0;
@@ -26,7 +26,7 @@ bool wav_ok = true;
 
 void fail(const char* what)
 {
-    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", headless.program, what, wav_path.c_str(), std::strerror(errno));
+    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", program, what, wav_path.c_str(), std::strerror(errno));
     wav_ok = false;
 }
 
@@ -90,6 +90,11 @@ void finish_wav()
 }
 
 } // namespace
+
+void headless_audio_name_program(const char* name)
+{
+    program = name;
+}
 
 bool headless_audio_write_wav(const char* path)
 {
