@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there, then builds
 # the Debian package and checks its control data and contents, and what lintian
-# says of it. With "hardened" (the release builds without sanitizers) the programs
-# must also carry every hardening feature lintian and the stack protector check.
+# says of it. With "hardened" (the optimised builds without sanitizers) the programs
+# must also carry Debian's hardening features.
 #   install_test.sh BUILD_DIR [hardened|plain]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -26,6 +26,7 @@ need cpack
 need lintian
 need python3
 need nm
+need readelf
 
 # Width and height from a PNG's IHDR, as "WxH".
 png_size() {
@@ -96,6 +97,18 @@ check_tree() { # root prefix
     for doc in copyright changelog.Debian.gz; do
         [ -f "$base/share/doc/marivane/$doc" ] || fail "$prefix/share/doc/marivane/$doc is missing"
     done
+}
+
+# What lintian does not see for itself: the hardening features in the ELF file.
+check_hardened() { # program
+    local program=$1 name symbols
+    name=$(basename "$1")
+    symbols=$(nm -D "$program")
+    readelf -hW "$program" | grep -qE 'Type: +DYN' || fail "$name is not position-independent"
+    readelf -lW "$program" | grep -qw GNU_RELRO || fail "$name has no RELRO segment"
+    readelf -dW "$program" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || fail "$name is not bound at start (-z now)"
+    grep -qw __stack_chk_fail <<< "$symbols" || fail "$name is built without the stack protector"
+    grep -qE ' __[a-z]+_chk(@|$)' <<< "$symbols" || fail "$name calls no fortified libc function"
 }
 
 # The installed capture tool works on its own (resources built in): a short capture.
@@ -173,8 +186,7 @@ if [ "$hardening" = hardened ]; then
         fail "the programs lack hardening features lintian checks"
     fi
     for program in marivane marivane-capture; do
-        nm -D "$work/unpacked/usr/games/$program" | grep -qw __stack_chk_fail ||
-            fail "$program is built without the stack protector"
+        check_hardened "$work/unpacked/usr/games/$program"
     done
 fi
 
