@@ -141,6 +141,16 @@ __attribute__((target("avx2"))) Block32 keyed_block_32(const uint8_t* from, cons
     return {_mm256_blendv_epi8(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)), hole), true};
 }
 
+__attribute__((target("avx2"))) void keyed_store_32(const uint8_t* from, uint8_t* to, __m256i keys)
+{
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i hole = _mm256_cmpeq_epi8(source, keys);
+    const auto holes = static_cast<uint32_t>(_mm256_movemask_epi8(hole));
+    if (holes == 0xFFFFFFFFu) return;
+    auto* target = reinterpret_cast<__m256i*>(to);
+    _mm256_storeu_si256(target, holes ? _mm256_blendv_epi8(source, _mm256_loadu_si256(target), hole) : source);
+}
+
 __attribute__((target("avx2"))) void store_32(uint8_t* to, const Block32& block)
 {
     if (block.changes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block.pixels);
@@ -157,7 +167,7 @@ __attribute__((target("avx2"))) void keyed_rows_32(const Rows& rows, uint8_t key
         uint8_t* to = rows.to + row * rows.to_pitch;
         const uint8_t* from = rows.from + row * rows.from_pitch;
         if (last % 32 == 0) {
-            for (int32_t i = 0; i <= last; i += 32) store_32(to + i, keyed_block_32(from + i, to + i, keys));
+            for (int32_t i = 0; i <= last; i += 32) keyed_store_32(from + i, to + i, keys);
             continue;
         }
         const Block32 tail = keyed_block_32(from + last, to + last, keys);
