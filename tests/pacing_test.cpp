@@ -128,7 +128,7 @@ TEST(Pacing, SixtyFramesASecondOnEveryRefreshRate)
         {60, false, false, 60, Pacing::scheduled, 0}, {144, false, true, 144, Pacing::scheduled, 0},
         {75, true, true, 0, Pacing::scheduled, 0},
     };
-    std::printf("refresh  waits  pacing  frames/s  refreshes per frame\n");
+    std::printf("display                    frames/s  refreshes per frame\n");
     for (const RateCase& c : cases) {
         Show show = show_on(c.hz, c.waits, c.reported_hz, c.claims_vsync);
         run_for(show, 2 * second); // the opening, where the presents are measured
