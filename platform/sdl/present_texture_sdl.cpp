@@ -66,12 +66,24 @@ void convert(const Surface& shown, const Palette& palette, uint8_t* texels, int 
                    picture.same_size, texels, texel_pitch);
 }
 
+// SDL's own software renderer by its index: by flags alone SDL would take the driver
+// that SDL_RENDER_DRIVER names, whatever it is.
+int driver_index(Uint32 flags)
+{
+    if (!(flags & SDL_RENDERER_SOFTWARE)) return -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") == 0) return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool create_renderer(Uint32 flags)
 {
     begin_x_error_trap();
-    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, flags);
+    sdl_renderer = SDL_CreateRenderer(sdl_window, driver_index(flags), flags);
     if (end_x_error_trap() != 0) destroy_renderer();
     return sdl_renderer != nullptr;
 }

@@ -2,6 +2,9 @@
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_syswm.h>
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -53,10 +56,26 @@ int count_error(Display*, XErrorEvent*)
     return 0;
 }
 
+// OpenGL drivers reserve address space by the gigabyte (llvmpipe's compiler and its
+// threads) and, short of it, crash instead of failing: seen under `ulimit -v` 1 GiB
+// as SIGSEGV inside SDL_CreateRenderer, or a renderer that takes the memory the show
+// needs. Below 4 GiB of address space they are not tried at all.
+bool address_space_limited()
+{
+#if defined(__unix__)
+    rlimit limit{};
+    constexpr rlim_t enough = rlim_t(4) << 30;
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < enough;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 bool graphics_card_likely()
 {
+    if (address_space_limited()) return false;
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked) return SDL_strcasecmp(asked, "software") != 0;
     if (!open_x_library()) return true; // not X: the renderer's own name decides afterwards

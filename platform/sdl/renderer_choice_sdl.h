@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 // False where OpenGL could only run on the processor: an X server without direct
-// rendering (a virtual one, a remote one), or SDL asked for its software renderer.
+// rendering (a virtual one, a remote one), or SDL asked for its software renderer;
+// and where the address space is limited below what OpenGL drivers reserve.
 bool graphics_card_likely();
 
 // True when the renderer draws OpenGL on the processor (llvmpipe, softpipe, swrast).
