@@ -16,6 +16,10 @@ struct XLibrary {
     Bool (*query_extension)(Display*, const char*, int*, int*, int*) = nullptr;
     XErrorHandler (*set_error_handler)(XErrorHandler) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
+    int (*get_window_property)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
 };
 
 struct ErrorTrap {
@@ -41,7 +45,13 @@ bool open_x_library()
     x_library.set_error_handler = reinterpret_cast<decltype(x_library.set_error_handler)>(
         SDL_LoadFunction(x_library.handle, "XSetErrorHandler"));
     x_library.sync = reinterpret_cast<decltype(x_library.sync)>(SDL_LoadFunction(x_library.handle, "XSync"));
-    return x_library.query_extension && x_library.set_error_handler && x_library.sync;
+    x_library.intern_atom =
+        reinterpret_cast<decltype(x_library.intern_atom)>(SDL_LoadFunction(x_library.handle, "XInternAtom"));
+    x_library.get_window_property = reinterpret_cast<decltype(x_library.get_window_property)>(
+        SDL_LoadFunction(x_library.handle, "XGetWindowProperty"));
+    x_library.free = reinterpret_cast<decltype(x_library.free)>(SDL_LoadFunction(x_library.handle, "XFree"));
+    return x_library.query_extension && x_library.set_error_handler && x_library.sync && x_library.intern_atom &&
+           x_library.get_window_property && x_library.free;
 }
 
 bool has_extension(const char* name)
@@ -82,6 +92,22 @@ bool graphics_card_likely()
     // Mesa's hardware drivers need DRI3 or DRI2; NVIDIA's own driver brings its GLX.
     // One round trip each; Xvfb, Xvnc and the like have none of them.
     return has_extension("DRI3") || has_extension("DRI2") || has_extension("NV-GLX");
+}
+
+bool window_manager_absent()
+{
+    if (!open_x_library()) return false;
+    Display* display = x_library.display;
+    const Atom check = x_library.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const int got = x_library.get_window_property(display, DefaultRootWindow(display), check, 0, 1, False,
+                                                  XA_WINDOW, &type, &format, &count, &after, &value);
+    if (value) x_library.free(value);
+    return got != Success || count == 0;
 }
 
 bool renders_in_software_gl(SDL_Renderer* renderer)

@@ -8,6 +8,10 @@
 // and where the address space is limited below what OpenGL drivers reserve.
 bool graphics_card_likely();
 
+// True on an X server where no window manager runs (one that keeps the EWMH check
+// window): nobody would answer a request to go full screen.
+bool window_manager_absent();
+
 // True when the renderer draws OpenGL on the processor (llvmpipe, softpipe, swrast).
 bool renders_in_software_gl(SDL_Renderer* renderer);
 

@@ -63,9 +63,24 @@ bool create_device()
     return presentation.path != path_none;
 }
 
+// A borderless window on top that already covers the screen is full screen where no
+// window manager runs; asking SDL anyway costs 100 ms of waiting for an answer that
+// never comes.
+bool covers_screen_already()
+{
+    SDL_Rect screen;
+    int x = 0, y = 0, w = 0, h = 0;
+    const int display_index = SDL_GetWindowDisplayIndex(sdl_window);
+    if (display_index < 0 || SDL_GetDisplayBounds(display_index, &screen) != 0) return false;
+    SDL_GetWindowPosition(sdl_window, &x, &y);
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    return x == screen.x && y == screen.y && w == screen.w && h == screen.h && window_manager_absent();
+}
+
 bool take_screen()
 {
-    if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (!covers_screen_already() && SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
     SDL_RaiseWindow(sdl_window);
     read_refresh_rate();
     return true;
