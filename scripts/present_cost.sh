@@ -17,18 +17,17 @@ cd "$work" || exit 1
 started=$(date +%s.%N)
 SDL_AUDIODRIVER=dummy TMPDIR="$work" "$intro" 2>"$work/stderr" &
 intro_pid=$!
-# The first frame: the window shows something other than black.
+# The first frame: the middle of the (black-rooted) screen shows something other than
+# black. Polling by screenshot adds up to about 0.1 s.
 first=""
 for _ in $(seq 500); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Marivane"'; then
-        if /usr/bin/python3 - <<'PY' 2>/dev/null; then first=$(date +%s.%N); break; fi
+    if /usr/bin/python3 - <<'PY' 2>/dev/null; then first=$(date +%s.%N); break; fi
 from Xlib import X, display
 d = display.Display()
 w, h = d.screen().width_in_pixels, d.screen().height_in_pixels
 image = d.screen().root.get_image(w // 2 - 8, h // 2 - 8, 16, 16, X.ZPixmap, 0xFFFFFFFF)
 raise SystemExit(0 if any(image.data) else 1)
 PY
-    fi
     sleep 0.01
 done
 [ -n "$first" ] && echo "first frame after $(echo "$first - $started" | bc) s" || echo "no first frame seen"
