@@ -72,8 +72,14 @@ uint64_t headless_elapsed_ms()
     return headless.slept_ms + headless.extra_ms + static_cast<uint64_t>(headless.presents) * 1000 / headless.fps;
 }
 
+void i_set_window_mode(WindowMode mode)
+{
+    headless.window_mode = mode;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
+    ++headless.windows_asked;
     if (headless.fail_window) return false;
     headless.window_exists = true;
     return true;

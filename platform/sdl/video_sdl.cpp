@@ -66,9 +66,11 @@ bool create_device()
     return sdl_renderer != nullptr;
 }
 
+// A framed window stays among the others; only full screen takes the display.
 bool take_screen()
 {
-    if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (sdl_window_mode == window_full_screen && SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
     SDL_RaiseWindow(sdl_window);
     read_refresh_rate();
     return true;
