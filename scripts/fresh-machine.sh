@@ -17,10 +17,10 @@
 #   MARIVANE_FRESH_CPUS  a CPU list (taskset's, e.g. 0-3) for the machine's commands, to
 #                        leave the rest of a shared computer alone; nproc follows it
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd -P)
 suite=bookworm
-work=${MARIVANE_FRESH_DIR:-$repo/build-fresh}
-root="$work/root"
+work=$(realpath -m "${MARIVANE_FRESH_DIR:-$repo/build-fresh}")
+root=""
 mounted=()
 
 say() {
@@ -71,6 +71,7 @@ mirror=$(awk -v suite="$suite" '$2 == suite { print $1; exit }' <<< "$sources")
 # Processes left in the root (an X server of a test) would keep its mounts busy.
 stop_processes_in_root() {
     local link pid
+    [ -n "$root" ] || return 0
     for link in /proc/[0-9]*/root; do
         [ "$(readlink "$link" 2>/dev/null)" = "$root" ] || continue
         pid=${link#/proc/}
@@ -85,7 +86,7 @@ cleanup() {
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
     done
     # Never remove anything while a mount (the machine's /dev) is still inside.
-    if [ -d "$root" ] && [ "${MARIVANE_FRESH_KEEP:-0}" != 1 ]; then
+    if [ -n "$root" ] && [ -d "$root" ] && [ "${MARIVANE_FRESH_KEEP:-0}" != 1 ]; then
         if grep -q " $root/" /proc/self/mounts; then
             say "mounts remain under $root; not removed" >&2
         else
@@ -116,16 +117,16 @@ base="$work/debian-$suite-$arch-minbase.tar.gz"
 started=$(seconds)
 if [ ! -f "$base" ]; then
     say "debootstrap $suite ($arch, minbase) from $mirror"
-    rm -rf --one-file-system "$work/base"
-    debootstrap --variant=minbase --arch="$arch" "$suite" "$work/base" "$mirror" > "$work/debootstrap.log" 2>&1 \
-        || { tail -n 30 "$work/debootstrap.log"; die "debootstrap failed; see $work/debootstrap.log"; }
-    tar -C "$work/base" --numeric-owner -czf "$base.part" .
-    mv "$base.part" "$base"
-    rm -rf --one-file-system "$work/base"
+    rm -rf --one-file-system "$work/base.$$"
+    debootstrap --variant=minbase --arch="$arch" "$suite" "$work/base.$$" "$mirror" > "$work/debootstrap.$$.log" 2>&1 \
+        || { tail -n 30 "$work/debootstrap.$$.log"; die "debootstrap failed; see $work/debootstrap.$$.log"; }
+    tar -C "$work/base.$$" --numeric-owner -czf "$base.part.$$" .
+    mv "$base.part.$$" "$base"
+    rm -rf --one-file-system "$work/base.$$"
 fi
-grep -q " $root/" /proc/self/mounts && die "an earlier run's mounts are still under $root"
-rm -rf --one-file-system "$root"
-mkdir -p "$root"
+# A root of its own for every run, so that two runs never share one.
+root=$(mktemp -d "$work/root-XXXXXX")
+chmod 755 "$root"
 tar -C "$root" --numeric-owner -xzf "$base"
 say "base root ready in $(duration $(($(seconds) - started)))"
 
@@ -150,7 +151,7 @@ mount_in_root -t tmpfs -o mode=1777 shm /dev/shm
 # environment and no display; its output to the terminal and to a log.
 report=()
 in_machine() { # name, command
-    local name=$1 command=$2 log="$work/$1.log" begin rc
+    local name=$1 command=$2 log="$root.$1.log" begin rc
     say "== $command"
     begin=$(seconds)
     set +e
@@ -176,9 +177,9 @@ suite_counts() { # log
 summary() {
     say "== summary (commit $commit)"
     printf '  %s\n' "${report[@]}"
-    [ -f "$work/test.log" ] || return 0
-    suite_counts "$work/test.log" | sed 's/^/  ctest /'
-    sed -n '/^== summary$/,$p' "$work/test.log" | tail -n +2 | sed 's/^/  /'
+    [ -f "$root.test.log" ] || return 0
+    suite_counts "$root.test.log" | sed 's/^/  ctest /'
+    sed -n '/^== summary$/,$p' "$root.test.log" | tail -n +2 | sed 's/^/  /'
 }
 
 failed=0
@@ -187,7 +188,7 @@ if [ "$failed" = 0 ]; then
     in_machine test ./test || failed=1
 fi
 summary
-if [ -f "$work/test.log" ] && suite_counts "$work/test.log" | grep -qv ' tests run, '; then
+if [ -f "$root.test.log" ] && suite_counts "$root.test.log" | grep -qv ' tests run, '; then
     say "a ctest suite found no tests or gave no result"
     failed=1
 fi
