@@ -7,8 +7,9 @@
 #
 #   sudo scripts/fresh-machine.sh
 #
-# Takes about an hour, so it is not part of ./test: run it when the package lists, the
-# set-up commands or the build options change. Needs root and debootstrap here.
+# Takes about a quarter of an hour on four cores, too long for ./test: run it when the
+# package lists, the set-up commands or the build options change. Needs root and
+# debootstrap here.
 #
 # Environment:
 #   MARIVANE_FRESH_DIR   where the base root is cached (as a tarball) and the machine is
