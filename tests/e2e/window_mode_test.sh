@@ -86,6 +86,17 @@ sleep 0.8
 shot2=$(xhelper snapshot $region); sleep 0.5; shot3=$(xhelper snapshot $region)
 [ -n "$shot2" ] && [ "$shot2" != "$shot3" ] && pass "active again: the show goes on" || fail "active again: the picture still stands"
 
+# Made wider and taller: the picture still twice its size, in the middle, black around.
+xdotool windowsize "$id" 1600 1000
+sleep 0.5
+read -r x y width height <<< "$(geometry_of "$id")"
+read -r uneven colours <<< "$(xhelper blocks $((x + 160)) $((y + 20)) 1280 960)"
+left=$(xhelper colours "$x" "$y" 160 1000)
+top=$(xhelper colours "$x" "$y" 1600 20)
+[ "${width}x$height" = 1600x1000 ] && [ "$uneven" = 0 ] && [ "${colours:-0}" -gt 16 ] && [ "$left" = 1 ] \
+    && [ "$top" = 1 ] && pass "resized to 1600x1000: the picture twice its size in the middle" \
+    || fail "resized to ${width}x$height: $uneven uneven blocks, $colours colours, margins of $left and $top colours"
+
 # Escape in the show: the farewell, then 0.
 xdotool mousemove $((x + 640)) $((y + 480))
 xdotool key Escape
