@@ -1,6 +1,8 @@
-#include "app/intro.h"
+#include "app/options.h"
 
-int main()
+#include <cstdio>
+
+int main(int argc, char* argv[])
 {
-    return run_intro();
+    return run_command_line(argc, argv, stdout, stderr);
 }

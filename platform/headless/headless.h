@@ -30,6 +30,8 @@ struct HeadlessState {
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
     const char* program = "marivane"; // starts every line the backend writes to standard error
+    WindowMode window_mode = window_full_screen;
+    uint32_t windows_asked = 0;   // calls of i_create_window
 };
 
 extern HeadlessState headless;

@@ -5,10 +5,12 @@
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/video_sdl.h"
+#include "platform/window_size.h"
 
 #include <cstdio>
 
 SDL_Window* sdl_window = nullptr;
+WindowMode sdl_window_mode = window_full_screen;
 
 namespace {
 
@@ -108,15 +110,35 @@ bool open_display()
     return true;
 }
 
+SDL_Window* create_full_screen_window(const char* title)
+{
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+}
+
+// The usable area leaves out the desktop's panels.
+SDL_Window* create_framed_window(const char* title)
+{
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowSize size = framed_window_size(usable.w, usable.h);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+}
+
 } // namespace
+
+void i_set_window_mode(WindowMode mode)
+{
+    sdl_window_mode = mode;
+}
 
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
-    sdl_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title) : create_full_screen_window(title);
     if (!sdl_window) {
         std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -9,7 +9,10 @@
   snapshot X Y W H    print a digest of that part of the screen
   colours X Y W H     print how many colours that part of the screen shows (every
                       fourth pixel of every fourth row)
+  blocks X Y W H      print how many of the 2x2 blocks that tile that part of the
+                      screen (from X,Y) hold more than one colour, and its colours
 """
+import array
 import hashlib
 import sys
 import time
@@ -73,6 +76,22 @@ def colours(dpy, x, y, width, height):
     print(len(seen))
 
 
+def blocks(dpy, x, y, width, height):
+    image = dpy.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    pixels = array.array("I", image.data[:width * height * 4])
+    uneven, seen = 0, set()
+    for row in range(0, height - 1, 2):
+        upper = pixels[row * width:(row + 1) * width]
+        lower = pixels[(row + 1) * width:(row + 2) * width]
+        seen.update(upper[0::2])
+        if upper == lower and upper[0::2] == upper[1::2]:
+            continue
+        for column in range(0, width - 1, 2):
+            if len({upper[column], upper[column + 1], lower[column], lower[column + 1]}) > 1:
+                uneven += 1
+    print(uneven, len(seen))
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
@@ -90,6 +109,8 @@ def main(argv):
         snapshot(dpy, *arguments)
     elif command == "colours" and len(arguments) == 4:
         colours(dpy, *arguments)
+    elif command == "blocks" and len(arguments) == 4:
+        blocks(dpy, *arguments)
     else:
         sys.exit(__doc__)
 
