@@ -53,6 +53,7 @@ void headless_reset()
     headless = HeadlessState{};
     queue = MessageQueue{};
     script_length = 0;
+    headless_clear_surface_faults();
 }
 
 void headless_post_after(uint32_t after_presents, Message message)
