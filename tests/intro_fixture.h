@@ -40,6 +40,7 @@ inline void reset_app_state()
     tag_visible_columns = 0;
     app_active = false;
     main_window = false;
+    end_request = 0;
 }
 
 // A fresh headless process whose presents are recorded into `run`.

@@ -1,6 +1,7 @@
 // End requests on the headless backend: none come from the system (a scripted
 // msg_end_request stands for one in the message loop), and a test may set one for
 // the waits outside it. The pause passes in virtual time.
+#include "platform/headless/headless.h"
 #include "platform/headless/headless_end.h"
 #include "platform/i_end_request.h"
 #include "platform/i_timer.h"
@@ -34,5 +35,5 @@ bool i_pause_unless_ended(uint32_t milliseconds)
 
 void i_report_end(uint32_t cause)
 {
-    std::fprintf(stderr, "end requested (%u)\n", cause);
+    if (!headless.quiet) std::fprintf(stderr, "end requested (%u)\n", cause);
 }
