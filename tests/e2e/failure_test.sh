@@ -462,6 +462,25 @@ for phase in pause opening show farewell box; do
 done
 end_helpers
 
+# Killed outright while the failure message is shown: the box goes with it.
+kill_in_box() {
+    local -x DISPLAY
+    private_xvfb 8 "$work/x-kill-in-box"
+    DISPLAY=$xdisplay
+    start_intro kill-in-box
+    wait_for_box 20 || { fail "kill-in-box: the box never came"; give_up; return; }
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    sleep 0.3
+    local left
+    left=$(processes_of_case "$dir")
+    [ -z "$left" ] && [ -z "$(xhelper shown Marivane)" ] && pass "kill-in-box: the box went with the program" \
+        || fail "kill-in-box: left: processes $left, windows $(xhelper shown Marivane)"
+    kill "$xpid" 2>/dev/null
+}
+kill_in_box
+
 # A broken pipe only fails the write: the program goes on.
 start_intro sigpipe
 if take_window sigpipe; then
