@@ -44,9 +44,10 @@ struct EndRequestTest : ::testing::Test {
     // What the run printed: the headless hand-over says when it would start the program.
     std::string run_intro_capturing()
     {
-        testing::internal::CaptureStdout();
+        // The headless backend says on standard error what it would have started.
+        testing::internal::CaptureStderr();
         EXPECT_EQ(run_intro(), 0);
-        return testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
     }
 
     void expect_released(const char* what)
