@@ -3,6 +3,7 @@
 #include "platform/soft/convert.h"
 #include "platform/i_surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <gtest/gtest.h>
@@ -140,6 +141,24 @@ TEST(Conversion, RowsOfEveryWidthStayInsideTheirPitch)
                 const uint32_t expected = x < width ? argb(p.palette->entries[indices[y * index_pitch + x]]) : untouched;
                 ASSERT_EQ(got, expected) << "width " << width << " at (" << x << ", " << y << ")";
             }
+    }
+}
+
+// Runs of one index take a shortcut; one different pixel anywhere in a run, or a run
+// cut by the row's end, must still show in its own colour.
+TEST(Conversion, RunsOfOneIndexKeepEveryDifferentPixel)
+{
+    PaletteHolder p;
+    update_colour_table(table, *p.palette);
+    constexpr int32_t width = 100; // three blocks of 32 and a tail
+    std::vector<uint8_t> indices(width);
+    std::vector<uint32_t> texels(width);
+    for (int32_t odd = -1; odd < width; ++odd) {
+        std::fill(indices.begin(), indices.end(), uint8_t{251});
+        if (odd >= 0) indices[odd] = 7;
+        convert_indices(indices.data(), width, width, 1, table, reinterpret_cast<uint8_t*>(texels.data()), width * 4);
+        for (int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(texels[x], argb(p.palette->entries[indices[x]])) << "column " << x << " odd pixel " << odd;
     }
 }
 

@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MARIVANE_AVX2 1
+#endif
 
 namespace {
 
@@ -63,9 +67,55 @@ int32_t convert_sixteens(const uint8_t*, uint32_t*, int32_t, const ColourTable&)
 }
 #endif
 
+#if defined(MARIVANE_AVX2)
+// The lookups, not the stores, bound a conversion: most of a frame is long runs of one
+// index (the background, the bands), and a block of 32 such pixels is one colour
+// broadcast to four stores with no lookup per pixel.
+__attribute__((target("avx2"))) void store_mixed_32(const uint8_t* from, uint32_t* to, const ColourTable& table)
+{
+    for (int32_t k = 0; k < 32; k += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, from + k, 8);
+        const __m256i texels = _mm256_set_m128i(two_pairs(table, eight >> 32), two_pairs(table, eight));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + k), texels);
+    }
+}
+
+__attribute__((target("avx2"))) int32_t convert_thirty_twos(const uint8_t* from, uint32_t* to, int32_t width,
+                                                            const ColourTable& table)
+{
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i indices = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i first = _mm256_set1_epi8(static_cast<char>(from[x]));
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(indices, first))) != 0xFFFFFFFFu) {
+            store_mixed_32(from + x, to + x, table);
+            continue;
+        }
+        const __m256i colour = _mm256_set1_epi32(static_cast<int>(table.colours[from[x]]));
+        for (int32_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x + k), colour);
+    }
+    return x;
+}
+
+bool has_avx2()
+{
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
+}
+#endif
+
+int32_t convert_blocks(const uint8_t* from, uint32_t* to, int32_t width, const ColourTable& table)
+{
+#if defined(MARIVANE_AVX2)
+    if (has_avx2()) return convert_thirty_twos(from, to, width, table);
+#endif
+    return convert_sixteens(from, to, width, table);
+}
+
 void convert_row(const uint8_t* from, uint32_t* to, int32_t width, const ColourTable& table)
 {
-    int32_t x = convert_sixteens(from, to, width, table);
+    int32_t x = convert_blocks(from, to, width, table);
     for (; x + 2 <= width; x += 2) std::memcpy(to + x, pair_of(table, from[x], from[x + 1]), 8);
     if (x < width) to[x] = table.colours[from[x]];
 }

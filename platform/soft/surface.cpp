@@ -140,10 +140,8 @@ __attribute__((target("avx2"))) void keyed_store_32(const uint8_t* from, uint8_t
 {
     const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const __m256i hole = _mm256_cmpeq_epi8(source, keys);
-    const auto holes = static_cast<uint32_t>(_mm256_movemask_epi8(hole));
-    if (holes == 0xFFFFFFFFu) return;
     auto* target = reinterpret_cast<__m256i*>(to);
-    _mm256_storeu_si256(target, holes ? _mm256_blendv_epi8(source, _mm256_loadu_si256(target), hole) : source);
+    _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), hole));
 }
 
 __attribute__((target("avx2"))) void store_32(uint8_t* to, const Block32& block)
