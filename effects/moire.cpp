@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MARIVANE_AVX2 1
+#endif
 
 MoireState moire;
 
@@ -20,10 +24,26 @@ constexpr uint8_t outline_index = 255;
 #if defined(__SSE2__)
 // Sixteen pixels a step, SSE2's bytewise add. Adding a zero changes nothing, so
 // stretches of window 2 without a band need no test.
-static_assert(moire_width % 16 == 0);
+static_assert(moire_width % 32 == 0);
+
+#if defined(MARIVANE_AVX2)
+// Thirty-two a step where the processor has AVX2.
+__attribute__((target("avx2"))) void add_row_32(uint8_t* target, const uint8_t* ring)
+{
+    for (int32_t k = 0; k < moire_width; k += 32) {
+        const __m256i bands = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ring + k));
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + k), _mm256_add_epi8(pixels, bands));
+    }
+}
+#endif
 
 void add_row(uint8_t* target, const uint8_t* ring)
 {
+#if defined(MARIVANE_AVX2)
+    static const bool has_avx2 = __builtin_cpu_supports("avx2");
+    if (has_avx2) return add_row_32(target, ring);
+#endif
     for (int32_t k = 0; k < moire_width; k += 16) {
         const __m128i bands = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + k));
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));

@@ -120,33 +120,19 @@ struct Rows {
 };
 
 #if defined(MARIVANE_AVX2)
-// Thirty-two pixels at once where the processor has AVX2. Sprites are mostly wholly
-// clear or wholly solid blocks: those need no read of the target, the clear ones no write.
-struct Block32 {
-    __m256i pixels;
-    bool changes; // false: every pixel is the key
-};
-
-__attribute__((target("avx2"))) Block32 keyed_block_32(const uint8_t* from, const uint8_t* to, __m256i keys)
+// Thirty-two pixels at once where the processor has AVX2: the source wherever it is not
+// the key, else the target. Always read and written back whole: a test for wholly clear
+// or wholly solid blocks costs more in mispredicted branches than it saves.
+__attribute__((target("avx2"))) __m256i keyed_block_32(const uint8_t* from, const uint8_t* to, __m256i keys)
 {
     const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const __m256i hole = _mm256_cmpeq_epi8(source, keys);
-    const auto holes = static_cast<uint32_t>(_mm256_movemask_epi8(hole));
-    if (holes == 0xFFFFFFFFu || holes == 0) return {source, holes == 0};
-    return {_mm256_blendv_epi8(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)), hole), true};
+    return _mm256_blendv_epi8(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)), hole);
 }
 
-__attribute__((target("avx2"))) void keyed_store_32(const uint8_t* from, uint8_t* to, __m256i keys)
+__attribute__((target("avx2"))) void store_32(uint8_t* to, __m256i block)
 {
-    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i hole = _mm256_cmpeq_epi8(source, keys);
-    auto* target = reinterpret_cast<__m256i*>(to);
-    _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), hole));
-}
-
-__attribute__((target("avx2"))) void store_32(uint8_t* to, const Block32& block)
-{
-    if (block.changes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block.pixels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block);
 }
 
 // A row that is not a whole number of blocks ends with one overlapping the block before
@@ -160,10 +146,10 @@ __attribute__((target("avx2"))) void keyed_rows_32(const Rows& rows, uint8_t key
         uint8_t* to = rows.to + row * rows.to_pitch;
         const uint8_t* from = rows.from + row * rows.from_pitch;
         if (last % 32 == 0) {
-            for (int32_t i = 0; i <= last; i += 32) keyed_store_32(from + i, to + i, keys);
+            for (int32_t i = 0; i <= last; i += 32) store_32(to + i, keyed_block_32(from + i, to + i, keys));
             continue;
         }
-        const Block32 tail = keyed_block_32(from + last, to + last, keys);
+        const __m256i tail = keyed_block_32(from + last, to + last, keys);
         for (int32_t i = 0; i < last; i += 32) store_32(to + i, keyed_block_32(from + i, to + i, keys));
         store_32(to + last, tail);
     }
