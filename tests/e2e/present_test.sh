@@ -7,6 +7,7 @@
 set -u
 intro=$(realpath "$1")
 capture=$(realpath "$2")
+shim=$(realpath "$3") # preloaded: the faults and the frame digests come from it
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
@@ -41,14 +42,14 @@ ffmpeg -v error -i "$work/captured/frame_%06d.png" -f rawvideo -pix_fmt rgb24 "$
     || fail "captured frames unreadable"
 check palette "$work/captured/frame_000001.png" > "$work/palette"
 
-# The intro in a folder of its own, frame digests on standard error; extra words are
-# VAR=VALUE for its environment. Sets dir and pid.
+# The intro in a folder of its own with the fault shim preloaded, frame digests on
+# standard error; extra words are VAR=VALUE for its environment. Sets dir and pid.
 start_intro() { # name VAR=VALUE...
     dir="$work/$1"
     shift
     mkdir -p "$dir/tmp"
-    (cd "$dir" && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy MARIVANE_TEST_PRESENT_DIGESTS=1 "$@" \
-        "$intro" 2>"$dir/stderr") &
+    (cd "$dir" && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy FAULT_SHIM_DIGESTS=1 "$@" \
+        LD_PRELOAD="$shim" "$intro" 2>"$dir/stderr") &
     pid=$!
 }
 
@@ -112,9 +113,9 @@ digests() { # name: the frames 62 to 200 that run showed
     awk '$1 == "frame" && $2 >= 62 && $2 <= 200' "$work/$1/stderr"
 }
 faults=(
-    "device reset|MARIVANE_TEST_DEVICE_RESET_AT=60"
-    "targets reset|MARIVANE_TEST_DEVICE_RESET_AT=60:targets"
-    "failed send|MARIVANE_TEST_PRESENT_FAILS_AT=60"
+    "device reset|FAULT_SHIM_RESET_AT=60"
+    "targets reset|FAULT_SHIM_RESET_AT=60:targets"
+    "failed send|FAULT_SHIM_SEND_FAILS_AT=60"
 )
 ways=("window pixels|SDL_RENDER_DRIVER=software" "OpenGL texture|SDL_RENDER_DRIVER=opengl")
 for way in "${ways[@]}"; do
@@ -145,7 +146,7 @@ for way in "${ways[@]}"; do
     dir="$work/limit-${RANDOM}"
     mkdir -p "$dir/tmp"
     (cd "$dir" && ulimit -v 1048576 && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy \
-        MARIVANE_TEST_PRESENT_DIGESTS=1 "${way#*|}" "$intro" 2>"$dir/stderr") &
+        FAULT_SHIM_DIGESTS=1 "${way#*|}" LD_PRELOAD="$shim" "$intro" 2>"$dir/stderr") &
     pid=$!
     wait_for_frame 300 15 && pass "$name: the show runs" || fail "$name: no frame 300"
     end_intro "$name" 4
