@@ -7,7 +7,7 @@
 set -u
 intro=$(realpath "$1")
 capture=$(realpath "$2")
-shim=$(realpath "$3") # preloaded: the faults and the frame digests come from it
+shim=$(realpath -e "$3") || exit 1 # preloaded: the faults and the frame digests come from it
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 

@@ -7,8 +7,11 @@
 //                                    locked, or the window's pixels cannot be updated
 //   FAULT_SHIM_DIGESTS=1             "frame N DIGEST" on standard error per frame shown
 // A frame is one locked texture, or one request for the window's surface after the
-// first, which only opens the window path. A frame on the window path that changed
-// nothing sends nothing: the screen, and so its digest, stays the last one sent.
+// first, which only opens the window path. On the window path the digest is of what
+// reached the screen: the parts of the window's surface sent so far, kept in a copy, so
+// pixels converted but never sent count as missing. A device reset leaves the textures
+// made before it unusable, as a lost device does: locking one fails until it is
+// destroyed.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,7 @@ using UpdateWindowSurface = int (*)(SDL_Window*);
 using UpdateWindowSurfaceRects = int (*)(SDL_Window*, const SDL_Rect*, int);
 using LockTexture = int (*)(SDL_Texture*, const SDL_Rect*, void**, int*);
 using UnlockTexture = void (*)(SDL_Texture*);
+using DestroyTexture = void (*)(SDL_Texture*);
 
 struct RealSdl {
     GetWindowSurface get_window_surface = nullptr;
@@ -31,6 +36,15 @@ struct RealSdl {
     UpdateWindowSurfaceRects update_window_surface_rects = nullptr;
     LockTexture lock_texture = nullptr;
     UnlockTexture unlock_texture = nullptr;
+    DestroyTexture destroy_texture = nullptr;
+};
+
+// The window's pixels as the screen has them: what the updates sent.
+struct SentWindow {
+    std::vector<unsigned char> pixels;
+    int pitch = 0;
+    int row_bytes = 0;
+    int rows = 0;
 };
 
 struct FaultShim {
@@ -43,10 +57,11 @@ struct FaultShim {
     long frame = 0;            // frames begun
     bool frame_open = false;   // begun, not yet ended
     bool window_opened = false;
-    uint64_t last_window_digest = 0;
-    bool window_shown = false; // a window frame was sent since the path opened
+    SentWindow sent;
     void* locked_texels = nullptr;
     int locked_pitch = 0;
+    SDL_Texture* lost_texture = nullptr; // made before a device reset, not yet destroyed
+    SDL_Texture* frame_texture = nullptr; // the one last locked: the frame's
     RealSdl real;
 };
 
@@ -86,6 +101,7 @@ void start()
         next_definition<UpdateWindowSurfaceRects>("SDL_UpdateWindowSurfaceRects");
     shim.real.lock_texture = next_definition<LockTexture>("SDL_LockTexture");
     shim.real.unlock_texture = next_definition<UnlockTexture>("SDL_UnlockTexture");
+    shim.real.destroy_texture = next_definition<DestroyTexture>("SDL_DestroyTexture");
 }
 
 // 64-bit FNV-1a over the rows' bytes, eight at a time where they allow.
@@ -105,9 +121,33 @@ uint64_t digest_rows(const void* pixels, int pitch, int row_bytes, int rows)
     return hash;
 }
 
-uint64_t surface_digest(const SDL_Surface* surface)
+uint64_t sent_digest()
 {
-    return digest_rows(surface->pixels, surface->pitch, surface->w * surface->format->BytesPerPixel, surface->h);
+    return digest_rows(shim.sent.pixels.data(), shim.sent.pitch, shim.sent.row_bytes, shim.sent.rows);
+}
+
+// A surface of another size starts black on the screen, as SDL's new ones do.
+void fit_sent(const SDL_Surface* surface)
+{
+    const int row_bytes = surface->w * surface->format->BytesPerPixel;
+    if (shim.sent.pitch == surface->pitch && shim.sent.rows == surface->h && shim.sent.row_bytes == row_bytes)
+        return;
+    shim.sent.pitch = surface->pitch;
+    shim.sent.rows = surface->h;
+    shim.sent.row_bytes = row_bytes;
+    shim.sent.pixels.assign(static_cast<size_t>(surface->pitch) * surface->h, 0);
+}
+
+void copy_sent(const SDL_Surface* surface, const SDL_Rect& area)
+{
+    SDL_Rect whole{0, 0, surface->w, surface->h}, part;
+    if (!SDL_IntersectRect(&area, &whole, &part)) return;
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const size_t at = static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(part.x) * bytes;
+        std::memcpy(shim.sent.pixels.data() + at, static_cast<const unsigned char*>(surface->pixels) + at,
+                    static_cast<size_t>(part.w) * bytes);
+    }
 }
 
 void begin_frame()
@@ -118,6 +158,7 @@ void begin_frame()
 
 void push_reset()
 {
+    if (shim.reset_event == SDL_RENDER_DEVICE_RESET) shim.lost_texture = shim.frame_texture;
     SDL_Event event;
     SDL_zero(event);
     event.type = shim.reset_event;
@@ -142,14 +183,16 @@ bool send_fails()
     return true;
 }
 
-int window_sent(SDL_Window* window, int result)
+// After an update of `count` areas (none: the whole window) that returned `result`.
+int window_sent(SDL_Window* window, const SDL_Rect* areas, int count, int result)
 {
     SDL_Surface* surface = result == 0 ? shim.real.get_window_surface(window) : nullptr;
     if (surface) {
-        shim.last_window_digest = surface_digest(surface);
-        shim.window_shown = true;
+        fit_sent(surface);
+        if (count == 0) copy_sent(surface, SDL_Rect{0, 0, surface->w, surface->h});
+        for (int i = 0; i < count; ++i) copy_sent(surface, areas[i]);
     }
-    end_frame(surface != nullptr, shim.last_window_digest);
+    end_frame(surface != nullptr, surface ? sent_digest() : 0);
     return result;
 }
 
@@ -164,7 +207,7 @@ SDL_Surface* SDL_GetWindowSurface(SDL_Window* window)
         shim.window_opened = true;
         return shim.real.get_window_surface(window);
     }
-    end_frame(shim.window_shown, shim.last_window_digest); // it sent nothing
+    end_frame(shim.sent.rows > 0, sent_digest()); // it sent nothing
     begin_frame();
     return shim.real.get_window_surface(window);
 }
@@ -172,15 +215,15 @@ SDL_Surface* SDL_GetWindowSurface(SDL_Window* window)
 int SDL_UpdateWindowSurface(SDL_Window* window)
 {
     start();
-    if (send_fails()) return window_sent(window, -1);
-    return window_sent(window, shim.real.update_window_surface(window));
+    if (send_fails()) return window_sent(window, nullptr, 0, -1);
+    return window_sent(window, nullptr, 0, shim.real.update_window_surface(window));
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count)
 {
     start();
-    if (send_fails()) return window_sent(window, -1);
-    return window_sent(window, shim.real.update_window_surface_rects(window, rects, count));
+    if (send_fails()) return window_sent(window, rects, count, -1);
+    return window_sent(window, rects, count, shim.real.update_window_surface_rects(window, rects, count));
 }
 
 int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch)
@@ -188,6 +231,10 @@ int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, i
     start();
     end_frame(false, 0);
     begin_frame();
+    if (texture == shim.lost_texture) {
+        end_frame(false, 0);
+        return SDL_SetError("sdl_fault_shim: the texture was lost with the device");
+    }
     if (send_fails()) {
         end_frame(false, 0);
         return -1;
@@ -199,6 +246,7 @@ int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, i
     }
     shim.locked_texels = *pixels;
     shim.locked_pitch = *pitch;
+    shim.frame_texture = texture;
     return result;
 }
 
@@ -213,6 +261,14 @@ void SDL_UnlockTexture(SDL_Texture* texture)
     shim.real.unlock_texture(texture);
     shim.locked_texels = nullptr;
     end_frame(known, digest);
+}
+
+void SDL_DestroyTexture(SDL_Texture* texture)
+{
+    start();
+    if (texture == shim.lost_texture) shim.lost_texture = nullptr;
+    if (texture == shim.frame_texture) shim.frame_texture = nullptr;
+    shim.real.destroy_texture(texture);
 }
 
 } // extern "C"
