@@ -108,6 +108,8 @@ done
 
 # Frames from 62 on after a fault at frame 60 are those of a run without it: the
 # surfaces were all restored with their images, and the means of showing them renewed.
+# Frame 61 is shown: a reset is answered when it is announced, not by losing the next
+# frame as well.
 start_screen 1280x1024 24
 digests() { # name: the frames 62 to 200 that run showed
     awk '$1 == "frame" && $2 >= 62 && $2 <= 200' "$work/$1/stderr"
@@ -136,6 +138,7 @@ for way in "${ways[@]}"; do
         else
             fail "$name: frames after it differ from a run without it"
         fi
+        grep -q "^frame 61 " "$dir/stderr" && pass "$name: frame 61 shown" || fail "$name: frame 61 not shown"
     done
 done
 
