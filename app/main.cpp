@@ -1,8 +1,10 @@
 #include "app/options.h"
+#include "platform/i_system.h"
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    i_open_standard_streams();
     return run_command_line(argc, argv, stdout, stderr);
 }

@@ -10,6 +10,7 @@ enum MessageId : uint32_t {
     msg_close,
     msg_destroy,
     msg_quit,             // wparam: the exit code
+    msg_end_request,      // from outside: wparam as i_end_requested() gives it
 };
 
 struct Message {
