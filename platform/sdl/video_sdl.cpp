@@ -7,7 +7,6 @@
 // present does not wait.
 #include "platform/i_video.h"
 #include "platform/sdl/frame_clock_sdl.h"
-#include "platform/sdl/present_probe_sdl.h"
 #include "platform/sdl/present_texture_sdl.h"
 #include "platform/sdl/present_window_sdl.h"
 #include "platform/sdl/renderer_choice_sdl.h"
@@ -154,7 +153,6 @@ DrawResult i_video_step(VideoStep step)
     SDL_RendererInfo info;
     switch (step) {
     case video_step_device:
-        start_present_probe();
         done = create_device();
         break;
     case video_step_interface:
@@ -169,8 +167,7 @@ DrawResult i_video_step(VideoStep step)
 DrawResult i_video_present(const Surface& shown, const Palette& palette)
 {
     if (presentation.renewal != renew_nothing) renew();
-    DrawResult result = probe_before_present() ? draw_surface_lost : send(shown, palette);
-    probe_after_present(shown, palette, result == draw_ok);
+    const DrawResult result = send(shown, palette);
     if (result == draw_surface_lost) return lose_everything(renew_texture);
     if (result != draw_ok) return result;
     // A held frame is presented again, refresh by refresh: a present that waits for the

@@ -7,6 +7,7 @@
 set -u
 intro=$(realpath "$1")
 capture=$(realpath "$2")
+shim=$(realpath -e "$3") || exit 1 # preloaded: the faults and the frame digests come from it
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
@@ -41,14 +42,14 @@ ffmpeg -v error -i "$work/captured/frame_%06d.png" -f rawvideo -pix_fmt rgb24 "$
     || fail "captured frames unreadable"
 check palette "$work/captured/frame_000001.png" > "$work/palette"
 
-# The intro in a folder of its own, frame digests on standard error; extra words are
-# VAR=VALUE for its environment. Sets dir and pid.
+# The intro in a folder of its own with the fault shim preloaded, frame digests on
+# standard error; extra words are VAR=VALUE for its environment. Sets dir and pid.
 start_intro() { # name VAR=VALUE...
     dir="$work/$1"
     shift
     mkdir -p "$dir/tmp"
-    (cd "$dir" && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy MARIVANE_TEST_PRESENT_DIGESTS=1 "$@" \
-        "$intro" 2>"$dir/stderr") &
+    (cd "$dir" && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy FAULT_SHIM_DIGESTS=1 "$@" \
+        LD_PRELOAD="$shim" "$intro" 2>"$dir/stderr") &
     pid=$!
 }
 
@@ -107,14 +108,16 @@ done
 
 # Frames from 62 on after a fault at frame 60 are those of a run without it: the
 # surfaces were all restored with their images, and the means of showing them renewed.
+# Frame 61 is shown: a reset is answered when it is announced, not by losing the next
+# frame as well.
 start_screen 1280x1024 24
 digests() { # name: the frames 62 to 200 that run showed
     awk '$1 == "frame" && $2 >= 62 && $2 <= 200' "$work/$1/stderr"
 }
 faults=(
-    "device reset|MARIVANE_TEST_DEVICE_RESET_AT=60"
-    "targets reset|MARIVANE_TEST_DEVICE_RESET_AT=60:targets"
-    "failed send|MARIVANE_TEST_PRESENT_FAILS_AT=60"
+    "device reset|FAULT_SHIM_RESET_AT=60"
+    "targets reset|FAULT_SHIM_RESET_AT=60:targets"
+    "failed send|FAULT_SHIM_SEND_FAILS_AT=60"
 )
 ways=("window pixels|SDL_RENDER_DRIVER=software" "OpenGL texture|SDL_RENDER_DRIVER=opengl")
 for way in "${ways[@]}"; do
@@ -135,6 +138,7 @@ for way in "${ways[@]}"; do
         else
             fail "$name: frames after it differ from a run without it"
         fi
+        grep -q "^frame 61 " "$dir/stderr" && pass "$name: frame 61 shown" || fail "$name: frame 61 not shown"
     done
 done
 
@@ -145,7 +149,7 @@ for way in "${ways[@]}"; do
     dir="$work/limit-${RANDOM}"
     mkdir -p "$dir/tmp"
     (cd "$dir" && ulimit -v 1048576 && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy \
-        MARIVANE_TEST_PRESENT_DIGESTS=1 "${way#*|}" "$intro" 2>"$dir/stderr") &
+        FAULT_SHIM_DIGESTS=1 "${way#*|}" LD_PRELOAD="$shim" "$intro" 2>"$dir/stderr") &
     pid=$!
     wait_for_frame 300 15 && pass "$name: the show runs" || fail "$name: no frame 300"
     end_intro "$name" 4
