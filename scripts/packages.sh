@@ -3,6 +3,13 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libxmp-dev libpng-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev groff-base ffmpeg)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
+# The Windows builds (./build-windows) and their tests under Wine. The libraries are
+# built from Debian's source packages, which dpkg-source unpacks.
+windows_build_packages=(cmake make g++ pkg-config dpkg-dev zip)
+windows_packages=("${windows_build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+                  binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool xauth python3 python3-xlib ffmpeg bc)
+windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+                       binutils-mingw-w64-i686)
 
 ensure_packages() {
     local missing=()
