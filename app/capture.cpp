@@ -1,5 +1,6 @@
 #include "app/capture.h"
 #include "app/capture_command.h"
+#include "app/capture_existing.h"
 #include "app/capture_output.h"
 #include "app/capture_pool.h"
 #include "app/capture_progress.h"
@@ -7,36 +8,51 @@
 #include "display/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/i_output_file.h"
+#include "platform/i_stop_signal.h"
 #include "platform/sound_drive.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 struct CaptureRun {
-    uint32_t fps = 60;
     bool audio = false;
     bool failed = false;
+    bool stopped = false; // no frame is taken after this
+    int stop_signal = 0;  // the signal that ended the run early, or 0
 };
 
 CaptureRun run;
 
 void stop_run()
 {
-    run.failed = true;
+    run.stopped = true;
     i_post_message({msg_close, 0});
 }
 
+void fail_run()
+{
+    run.failed = true;
+    stop_run();
+}
+
+// Between two frames: a stop signal ends the run here, before this frame is taken,
+// so the frames and the samples written both end with the frame before it.
 void take_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
 {
-    if (run.failed) return;
-    if (!pool_submit(index, shown, palette)) return stop_run();
+    if (run.stopped) return;
+    run.stop_signal = i_stop_signal();
+    if (run.stop_signal != 0) return stop_run();
+    if (!pool_submit(index, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
-    if (run.audio) sound_drive_to(sound_frames_for_presents(index, run.fps));
-    if (run.audio && !headless_audio_ok()) return stop_run();
+    if (run.audio) sound_drive_to(headless_sample_frames(index));
+    if (run.audio && !headless_audio_ok()) return fail_run();
     progress_update(pool_written());
 }
 
@@ -62,7 +78,8 @@ PoolSetup pool_setup_for(const CaptureOptions& options)
 
 void drive_intro(const CaptureOptions& options)
 {
-    headless.fps = options.fps;
+    headless.fps = options.fps.frames;
+    headless.fps_denominator = options.fps.seconds;
     headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
     headless.present_hook = take_frame;
     headless.present_user = nullptr;
@@ -73,15 +90,38 @@ void drive_intro(const CaptureOptions& options)
 }
 
 // The summary and the encoder line; on stderr when stdout carries the video.
-bool report(const CaptureOptions& options, uint32_t frames, double seconds)
+bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool interrupted)
 {
     bool piped = options.video_path == "-";
     std::FILE* out = piped ? stderr : stdout;
     std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
-    std::fprintf(out, "%s\n", summary_text(frames, where, seconds, options.fps).c_str());
+    std::string summary = summary_text(frames, where, seconds, options.fps, interrupted);
+    std::fprintf(out, "%s%s\n", piped ? "marivane-capture: " : "", summary.c_str());
     std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
     std::perror("marivane-capture: cannot write to standard output");
+    return false;
+}
+
+// A WAV made for a run that failed holds no music to trust.
+void discard_wav(const CaptureOptions& options, bool opened)
+{
+    if (!opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
+    std::error_code ignored;
+    std::filesystem::remove(options.audio_path, ignored);
+}
+
+bool start_outputs(const CaptureOptions& options, bool& wav_opened)
+{
+    headless_reset();
+    headless.program = "marivane-capture";
+    headless_audio_name_program("marivane-capture");
+    wav_opened = false;
+    if (!clear_earlier_outputs(options) || !output_open(options)) return false;
+    wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
+    if (run.audio && !wav_opened) return false;
+    if (pool_start(pool_setup_for(options))) return true;
+    std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
     return false;
 }
 
@@ -89,16 +129,16 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds)
 
 int run_capture(const CaptureOptions& options)
 {
-    if (!output_open(options)) return 1;
-    run = {options.fps, !options.audio_path.empty(), false};
-    headless_reset();
-    bool started = !run.audio || headless_audio_write_wav(options.audio_path.c_str());
-    if (started && !pool_start(pool_setup_for(options))) {
-        std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
-        started = false;
-    }
-    if (!started) {
+    run = {!options.audio_path.empty(), false, false, 0};
+    // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
+    i_catch_stop_signals();
+    bool wav_opened = false;
+    if (!start_outputs(options, wav_opened)) {
         output_close();
+        output_discard();
+        if (wav_opened) headless_audio_finish();
+        discard_wav(options, wav_opened);
+        i_release_stop_signals();
         return 1;
     }
     progress_start(options.frames, options.fps);
@@ -108,6 +148,14 @@ int run_capture(const CaptureOptions& options)
     progress_end();
     ok = output_close() && ok;
     if (run.audio) ok = headless_audio_finish() && ok;
-    if (!ok) return 1;
-    return report(options, pool_written(), seconds) ? 0 : 1;
+    // A signal after the last frame was taken changes nothing: the run is complete.
+    i_release_stop_signals();
+    // A stream stopped before its first frame has not even its header.
+    if (!ok || pool_written() == 0) output_discard();
+    if (!ok) {
+        discard_wav(options, wav_opened);
+        return 1;
+    }
+    if (!report(options, pool_written(), seconds, run.stop_signal != 0)) return 1;
+    return run.stop_signal != 0 ? 128 + run.stop_signal : 0;
 }

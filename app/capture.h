@@ -1,6 +1,8 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
 // rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
 #pragma once
+#include "app/capture_rate.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,17 +11,19 @@ struct CaptureOptions {
     std::string out_dir;        // PNG frames go here, or
     std::string video_path;     // one YUV4MPEG2 stream ("-": standard output)
     uint32_t frames = 0;        // 0: until the intro closes by itself
-    uint32_t fps = 60;
+    FrameRate fps;              // 60 frames a second unless told
     int32_t scale = 1;          // every pixel as a scale x scale block
     uint32_t threads = 0;       // encoder threads; 0: from the processor count
     int64_t start_time = -1;    // -1: the real current time
     std::vector<uint32_t> presses;
     std::string audio_path;     // the music as a WAV file, mixed in step with the frames
+    bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;
 };
 
 // Empty when the arguments are sound, else what is wrong with them.
 std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options);
 extern const char* const capture_usage;
-// The exit code: 0 done, 1 an output could not be written.
+// The exit code: 0 done, 1 an output could not be written (or would replace an
+// earlier one), 128 + the signal number when a stop signal ended the run early.
 int run_capture(const CaptureOptions& options);

@@ -17,8 +17,9 @@ const char* const capture_usage =
     "  --frames N         stop after N presented frames\n"
     "  --press K          a left click after frame K-1 and before frame K (repeatable):\n"
     "                     in the show it starts the 128-frame farewell\n"
-    "  --fps F            frames per second of the virtual display, 1 to 1000\n"
-    "                     (default 60)\n"
+    "  --fps F            frames per second of the virtual display, 1 to 1000: a whole\n"
+    "                     number, a fraction N/D (60000/1001) or a decimal (59.94 is\n"
+    "                     60000/1001, 29.97 and 23.976 likewise; default 60)\n"
     "  --scale N          every pixel as an N x N block, 1 to 8 (default 1; 3 gives\n"
     "                     1920x1440)\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
@@ -26,10 +27,16 @@ const char* const capture_usage =
     "  --start-time T     the wall clock at start, in seconds since 1970 (default\n"
     "                     now); the same T gives the same frames\n"
     "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
-    "  --help             this text\n"
+    "  --overwrite, -y    replace the frame files in DIR, the video file and the WAV\n"
+    "                     of an earlier run (without it they are left alone and the\n"
+    "                     capture does not start)\n"
+    "  --help, -h         this text\n"
+    "  An option's value may also follow an equals sign: --frames=600.\n"
     "  Without --frames the run ends when the intro closes, so a --press is needed.\n"
-    "  On a terminal a progress line runs on standard error.\n"
-    "  Exit status: 0 done, 1 an output could not be written, 2 bad arguments.\n";
+    "  On a terminal a progress line runs on standard error. Ctrl+C (or SIGTERM,\n"
+    "  SIGHUP) ends the run after the frame in hand, with every file complete.\n"
+    "  Exit status: 0 done, 1 an output could not be written, 2 bad arguments,\n"
+    "  128 + the signal number when a signal ended the run.\n";
 
 namespace {
 
@@ -55,7 +62,6 @@ std::string number_option(const std::string& option, const char* value, Number m
 
 std::string text_option(const std::string& option, const char* value, std::string& out, const char* what)
 {
-    if (!out.empty()) return option + " is given twice";
     if (!*value) return option + " needs " + what;
     out = value;
     return {};
@@ -69,9 +75,17 @@ std::string add_press(const char* value, CaptureOptions& options)
     return problem;
 }
 
+std::string rate_option(const char* value, CaptureOptions& options)
+{
+    if (parse_frame_rate(value, options.fps)) return {};
+    return std::string("--fps takes frames per second from 1 to 1000: a whole number, N/D with terms up to ") +
+           std::to_string(max_rate_term) + " or a decimal with up to 3 places, not '" + value + "'";
+}
+
 struct OptionRule {
     const char* name;
     std::string (*parse)(const char* value, CaptureOptions& options);
+    bool repeatable = false;
 };
 
 const OptionRule option_rules[] = {
@@ -89,7 +103,7 @@ const OptionRule option_rules[] = {
      [](const char* v, CaptureOptions& o) {
          return number_option<uint32_t>("--frames", v, 1, 100'000'000, o.frames, "a frame count");
      }},
-    {"--fps", [](const char* v, CaptureOptions& o) { return number_option<uint32_t>("--fps", v, 1, 1000, o.fps, "a whole number"); }},
+    {"--fps", rate_option},
     {"--scale", [](const char* v, CaptureOptions& o) { return number_option<int32_t>("--scale", v, 1, 8, o.scale, "a whole number"); }},
     {"--threads",
      [](const char* v, CaptureOptions& o) { return number_option<uint32_t>("--threads", v, 1, 16, o.threads, "a whole number"); }},
@@ -97,14 +111,37 @@ const OptionRule option_rules[] = {
      [](const char* v, CaptureOptions& o) {
          return number_option<int64_t>("--start-time", v, 0, 253'402'300'799, o.start_time, "seconds since 1970");
      }},
-    {"--press", add_press},
+    {"--press", add_press, true},
 };
+constexpr size_t rule_count = sizeof option_rules / sizeof option_rules[0];
 
-const OptionRule* find_rule(const std::string& word)
+const OptionRule* find_rule(const std::string& name)
 {
     for (const OptionRule& rule : option_rules)
-        if (word == rule.name) return &rule;
+        if (name == rule.name) return &rule;
     return nullptr;
+}
+
+// The options without a value.
+bool is_flag(const std::string& name, bool CaptureOptions::*&flag)
+{
+    if (name == "--help" || name == "-h") flag = &CaptureOptions::help;
+    else if (name == "--overwrite" || name == "-y") flag = &CaptureOptions::overwrite;
+    else return false;
+    return true;
+}
+
+// "--frames=600" as the option and its value; other words as they are.
+struct Word {
+    std::string name;
+    const char* inline_value = nullptr;
+};
+
+Word split_word(const char* text)
+{
+    const char* equals = std::strchr(text, '=');
+    if (std::strncmp(text, "--", 2) != 0 || !equals) return {text, nullptr};
+    return {std::string(text, equals), equals + 1};
 }
 
 // What the options say together.
@@ -129,16 +166,25 @@ std::string check_combination(const CaptureOptions& options)
 
 std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options)
 {
+    bool given[rule_count] = {};
     for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            return {};
+        Word word = split_word(argv[i]);
+        bool CaptureOptions::*flag = nullptr;
+        if (is_flag(word.name, flag)) {
+            if (word.inline_value) return word.name + " takes no value";
+            options.*flag = true;
+            if (options.help) return {};
+            continue;
         }
-        const OptionRule* rule = find_rule(word);
-        if (!rule) return "unknown option '" + word + "'";
-        if (i + 1 >= argc) return word + " needs a value";
-        if (std::string problem = rule->parse(argv[++i], options); !problem.empty()) return problem;
+        const OptionRule* rule = find_rule(word.name);
+        if (!rule) return "unknown option '" + word.name + "'";
+        const char* value = word.inline_value;
+        if (!value && i + 1 >= argc) return word.name + " needs a value";
+        if (!value) value = argv[++i];
+        bool& seen = given[rule - option_rules];
+        if (seen && !rule->repeatable) return word.name + " is given twice";
+        seen = true;
+        if (std::string problem = rule->parse(value, options); !problem.empty()) return problem;
     }
     return check_combination(options);
 }

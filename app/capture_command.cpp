@@ -20,8 +20,17 @@ std::string frames_input(const CaptureOptions& options)
     if (options.video_path == "-") return " -f yuv4mpegpipe -i -";
     if (!options.video_path.empty()) return " -i " + shell_quoted(options.video_path);
     // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
-    return " -framerate " + std::to_string(options.fps) + " -start_number 1 -i " +
+    return " -framerate " + frame_rate_text(options.fps) + " -start_number 1 -i " +
            shell_quoted((std::filesystem::path(options.out_dir) / "frame_%06d.png").string());
+}
+
+// Beside a pipe the WAV is still growing: ffmpeg follows it as it is written (ending
+// when nothing more comes for a few seconds) and reads no more of it up front than
+// its header, since the capture writes more only as ffmpeg takes the frames.
+std::string audio_input(const CaptureOptions& options)
+{
+    if (options.video_path != "-") return " -i " + shell_quoted(options.audio_path);
+    return " -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i " + shell_quoted("file:" + options.audio_path);
 }
 
 } // namespace
@@ -53,8 +62,8 @@ std::string video_file_name(const CaptureOptions& options)
 std::string encoder_command(const CaptureOptions& options)
 {
     std::string command = "ffmpeg" + frames_input(options);
-    bool with_audio = !options.audio_path.empty() && options.video_path != "-";
-    if (with_audio) command += " -i " + shell_quoted(options.audio_path);
+    bool with_audio = !options.audio_path.empty();
+    if (with_audio) command += audio_input(options);
     // Palette frames go through RGB first: ffmpeg's palette path ignores the matrix.
     if (options.video_path.empty()) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
     command += video_settings;

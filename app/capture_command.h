@@ -12,5 +12,5 @@ std::string shell_quoted(const std::string& word);
 // The video's name: beside the frames folder or the y4m file, ending in .mp4.
 std::string video_file_name(const CaptureOptions& options);
 // The whole command. For a stream on standard output it is the encoder's end of
-// the pipe, reading standard input, without the WAV (complete only at the end).
+// the pipe, reading standard input (and the WAV as it grows).
 std::string encoder_command(const CaptureOptions& options);

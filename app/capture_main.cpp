@@ -7,7 +7,7 @@ int main(int argc, char** argv)
     CaptureOptions options;
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {
-        std::fprintf(stderr, "marivane-capture: %s\n(marivane-capture --help lists the options)\n", problem.c_str());
+        std::fprintf(stderr, "marivane-capture: %s\nmarivane-capture: --help lists the options\n", problem.c_str());
         return 2;
     }
     if (options.help) {

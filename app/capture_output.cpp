@@ -1,22 +1,22 @@
 #include "app/capture_output.h"
-#include "app/capture_progress.h"
 #include "app/png_frames.h"
 #include "app/y4m_frames.h"
+#include "platform/i_output_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
 std::string folder;
 int32_t scale = 1;
-uint32_t fps = 60;
+FrameRate fps;
 std::FILE* stream = nullptr;
 std::string stream_name;
+std::string made_file; // the video file this run created, to remove if the run fails
 bool header_written = false;
 
 void report_failure(const char* what, const std::string& name, int error)
@@ -28,7 +28,7 @@ bool prepare_folder(const std::string& dir)
 {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (!error && std::filesystem::is_directory(dir, error) && access(dir.c_str(), W_OK) == 0) return true;
+    if (!error && std::filesystem::is_directory(dir, error) && i_folder_writable(dir.c_str())) return true;
     std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
                  error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
     return false;
@@ -36,14 +36,21 @@ bool prepare_folder(const std::string& dir)
 
 bool open_stream(const std::string& path)
 {
-    if (path == "-" && is_terminal(stdout)) {
+    if (path == "-" && i_is_terminal(stdout)) {
         std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
         return false;
     }
     stream_name = path == "-" ? "standard output" : path;
+    if (path == "-") {
+        stream = stdout;
+        return true;
+    }
+    // A device or a named pipe is written into; anything else is made new.
+    bool device = i_path_kind(path.c_str()) == PathKind::device;
     errno = 0;
-    stream = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+    stream = device ? i_open_device(path.c_str()) : i_create_new_file(path.c_str());
     if (!stream) report_failure("create the video file", stream_name, errno);
+    if (stream && !device) made_file = path;
     return stream != nullptr;
 }
 
@@ -90,6 +97,7 @@ bool output_open(const CaptureOptions& options)
     scale = options.scale;
     fps = options.fps;
     stream = nullptr;
+    made_file.clear();
     header_written = false;
     return options.video_path.empty() ? prepare_folder(folder) : open_stream(options.video_path);
 }
@@ -118,6 +126,14 @@ bool output_close()
     return ok;
 }
 
+void output_discard()
+{
+    if (made_file.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(made_file, ignored);
+    made_file.clear();
+}
+
 std::string frame_file_name(uint32_t index)
 {
     char name[32];
@@ -128,7 +144,8 @@ std::string frame_file_name(uint32_t index)
 bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Never over an earlier file, nor through a link someone put at the name.
+    std::FILE* file = i_create_new_file(path.c_str());
     if (!file) {
         report_failure("create", path, errno);
         return false;
@@ -138,8 +155,8 @@ bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
     ok = std::fclose(file) == 0 && ok;
     if (ok) return true;
     report_failure("write", path, error ? error : errno);
-    // A cut-off frame would pass for a whole one; a device is left alone.
+    // A cut-off frame would pass for a whole one; the file is this run's own.
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path, ignored);
     return false;
 }

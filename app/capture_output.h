@@ -16,9 +16,13 @@ EncodeFrame output_encoder();
 WriteFrame output_writer();
 // Flushes and closes the stream; false if that fails.
 bool output_close();
+// After a failed run: removes the video file if this run made it (a device or
+// standard output is left alone), so no cut-off stream stays behind.
+void output_discard();
 
 // "frame_000001.png" for frame 1.
 std::string frame_file_name(uint32_t index);
-// Writes `bytes` as the whole of the file at `path`; false (and why on stderr) on
-// any failure, a short write or a failed close included.
+// Writes `bytes` as the whole of a new file at `path`; false (and why on stderr) on
+// any failure: something already at the name (a link is never followed), a short
+// write or a failed close. A file cut short is removed.
 bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,9 +1,9 @@
 #include "app/capture_progress.h"
+#include "platform/i_output_file.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point started;
 Clock::time_point last_shown;
 uint32_t total_frames = 0;
-uint32_t frame_rate = 60;
+double frame_rate = 60;
 bool on_terminal = false;
 size_t shown_length = 0;
 
@@ -46,7 +46,7 @@ void show(const std::string& text)
 
 } // namespace
 
-std::string progress_text(uint32_t done, uint32_t total, double seconds, uint32_t fps)
+std::string progress_text(uint32_t done, uint32_t total, double seconds, double fps)
 {
     std::string text = "frame " + std::to_string(done);
     if (total > 0) text.append("/").append(std::to_string(total));
@@ -57,23 +57,25 @@ std::string progress_text(uint32_t done, uint32_t total, double seconds, uint32_
     return text;
 }
 
-std::string summary_text(uint32_t frames, const std::string& where, double seconds, uint32_t fps)
+std::string summary_text(uint32_t frames, const std::string& where, double seconds, const FrameRate& fps,
+                         bool interrupted)
 {
-    std::string text = "wrote " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " to " + where +
-                       " in " + fixed(seconds, 2) + " s";
+    std::string text = interrupted ? "interrupted: wrote " : "wrote ";
+    text += std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " to " + where + " in " +
+            fixed(seconds, 2) + " s";
     if (seconds <= 0) return text;
     double rate = frames / seconds;
-    return text + ": " + fixed(rate, 0) + " frames per second, " + fixed(rate / fps, 1) + "x real time at " +
-           std::to_string(fps) + " fps";
+    return text + ": " + fixed(rate, 0) + " frames per second, " + fixed(rate / frames_per_second(fps), 1) +
+           "x real time at " + frame_rate_text(fps) + " fps";
 }
 
-void progress_start(uint32_t total, uint32_t fps)
+void progress_start(uint32_t total, const FrameRate& fps)
 {
     started = last_shown = Clock::now();
     total_frames = total;
-    frame_rate = fps;
+    frame_rate = frames_per_second(fps);
     shown_length = 0;
-    on_terminal = is_terminal(stderr);
+    on_terminal = i_is_terminal(stderr);
 }
 
 void progress_update(uint32_t done)
@@ -98,7 +100,3 @@ double progress_seconds()
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-bool is_terminal(std::FILE* stream)
-{
-    return isatty(fileno(stream)) != 0;
-}

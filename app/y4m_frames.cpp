@@ -30,10 +30,10 @@ uint8_t* write_plane(const CapturedFrame& frame, int32_t scale, const uint8_t ta
 
 } // namespace
 
-std::string y4m_header(int32_t width, int32_t height, uint32_t fps)
+std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps)
 {
-    return "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + std::to_string(fps) +
-           ":1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n";
+    return "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + std::to_string(fps.frames) +
+           ":" + std::to_string(fps.seconds) + " Ip A1:1 C444 XCOLORRANGE=LIMITED\n";
 }
 
 YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue)

@@ -3,6 +3,7 @@
 // coefficients, limited range, progressive, square pixels.
 #pragma once
 #include "app/capture_frame.h"
+#include "app/capture_rate.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +13,9 @@ struct YuvColour {
     uint8_t y, u, v;
 };
 
-// The stream header for frames of width x height (already scaled) at `fps`.
-std::string y4m_header(int32_t width, int32_t height, uint32_t fps);
+// The stream header for frames of width x height (already scaled) at `fps`, which
+// it states as the exact fraction ("F60000:1001").
+std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps);
 YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue);
 // One FRAME record (its marker line, then the Y, U and V planes) with every pixel
 // as a `scale` x `scale` block, replacing the contents of `bytes`.

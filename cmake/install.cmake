@@ -1,54 +1,89 @@
 # What `cmake --install` puts on a system, and the Debian package made of it
-# (`cpack -G DEB`): the two programs, the desktop entry with its icon in the
-# hicolor theme, and a manual page for each program.
+# (`cpack -G DEB`): the two programs where Debian puts games, the desktop entry
+# with its icon in the hicolor theme, a manual page for each program, and the
+# licence and changelog in the package's documentation folder.
 include(GNUInstallDirs)
 set(marivane_root ${CMAKE_CURRENT_LIST_DIR}/..)
+set(marivane_games_dir games)
 
-install(TARGETS marivane marivane-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${marivane_root}/packaging/marivane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(TARGETS marivane marivane-capture RUNTIME DESTINATION ${marivane_games_dir})
 
-# The icon's two images as PNGs, drawn by the picture maker the same way as icon.ico.
+# The desktop entry names the program by the path it is installed to, which is
+# only known at install time (cpack and --prefix choose it then).
+install(CODE "set(marivane_desktop_template \"${marivane_root}/packaging/marivane.desktop\")
+set(marivane_desktop_staging \"${PROJECT_BINARY_DIR}/desktop\")
+set(marivane_games_dir \"${marivane_games_dir}\")
+set(marivane_applications_dir \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake)
+
+# The icon at every theme size, drawn by the picture maker the same way as icon.ico.
+set(icon_sizes 16 32 48 64 128 256)
 set(icon_png_dir ${PROJECT_BINARY_DIR}/icon_png)
+set(icon_pngs "")
+foreach(size ${icon_sizes})
+  list(APPEND icon_pngs ${icon_png_dir}/icon_${size}.png)
+endforeach()
 add_custom_command(
-  OUTPUT ${icon_png_dir}/icon_16.png ${icon_png_dir}/icon_32.png
+  OUTPUT ${icon_pngs}
   COMMAND make_images --icon-png ${icon_png_dir}
   DEPENDS make_images
   COMMENT "Drawing the icon as PNGs"
   VERBATIM)
-add_custom_target(icon_png ALL DEPENDS ${icon_png_dir}/icon_16.png ${icon_png_dir}/icon_32.png)
-foreach(size 16 32)
+add_custom_target(icon_png ALL DEPENDS ${icon_pngs})
+foreach(size ${icon_sizes})
   install(FILES ${icon_png_dir}/icon_${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME marivane.png)
 endforeach()
 
-# Manual pages, compressed as Debian wants them when gzip is there.
+# Text files compressed as Debian wants them (gzip -9n: no name, no time stamp),
+# or left as they are where gzip is missing.
 find_program(GZIP_PROGRAM gzip)
-set(man_pages "")
-foreach(page marivane.6 marivane-capture.6)
-  set(source ${marivane_root}/doc/${page})
+function(marivane_compressed source name files_var)
   if(GZIP_PROGRAM)
-    set(page_file ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    set(directory ${PROJECT_BINARY_DIR}/compressed)
+    set(file ${directory}/${name}.gz)
     add_custom_command(
-      OUTPUT ${page_file}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/man/${page}
-      COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/man/${page}
+      OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${directory}/${name}
+      COMMAND ${GZIP_PROGRAM} -9 -n -f ${directory}/${name}
       DEPENDS ${source}
-      COMMENT "Compressing the manual page ${page}"
+      COMMENT "Compressing ${name}"
       VERBATIM)
   else()
-    set(page_file ${source})
+    set(file ${source})
   endif()
-  list(APPEND man_pages ${page_file})
+  set(${files_var} ${${files_var}} ${file} PARENT_SCOPE)
+endfunction()
+
+set(man_pages "")
+foreach(page marivane.6 marivane-capture.6)
+  marivane_compressed(${marivane_root}/doc/${page} ${page} man_pages)
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The package's version is the changelog's newest entry, which must be for this
+# release: upstream version, a dash, the package revision.
+set(debian_changelog ${marivane_root}/packaging/changelog)
+file(STRINGS ${debian_changelog} changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^marivane \\(${PROJECT_VERSION}-([0-9]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog has no entry for ${PROJECT_VERSION} on top: ${changelog_head}")
+endif()
+set(debian_revision ${CMAKE_MATCH_1})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${debian_changelog})
+
+set(package_docs "")
+marivane_compressed(${debian_changelog} changelog.Debian package_docs)
+add_custom_target(package_docs ALL DEPENDS ${man_pages} ${package_docs})
+install(FILES ${marivane_root}/packaging/copyright ${package_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${marivane_root}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME marivane)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marivane)
-set(CPACK_PACKAGE_VENDOR "Marivane")
-set(CPACK_PACKAGE_CONTACT "Marivane maintainers <marivane@example.org>" CACHE STRING "The package's Maintainer field")
+set(CPACK_PACKAGE_VENDOR "The Marivane developers")
+set(CPACK_PACKAGE_CONTACT "Marivane developers <maintainers@marivane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen demo intro with moire rings, bubbles, fish and tracker music")
 set(CPACK_PACKAGE_DESCRIPTION
   "A 640x480, 256-colour demo intro: moire rings, rising bubbles, swimming fish,
@@ -57,6 +92,7 @@ animation and a farewell fade. Escape or a left click ends it.
 The package also has marivane-capture, which renders the intro without a
 display into PNG frames or a YUV4MPEG2 stream and its music into a WAV file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -16,6 +16,10 @@ endif()
 enable_language(RC)
 # libxmp is linked statically; without this its header asks for the DLL's imports.
 add_compile_definitions(BUILDING_STATIC _WIN32_WINNT=0x0601 UNICODE _UNICODE)
+# The hardening Windows knows: stack protector, and (ld's default, said here so that
+# it stays) address-space randomisation and no executable data.
+add_compile_options(-fstack-protector-strong)
+add_link_options(-Wl,--dynamicbase,--nxcompat)
 # No DLL beyond the system's: the C and C++ runtimes and winpthreads built in.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 

@@ -1,125 +1,21 @@
 // The capture tool: its arguments, the encoder pool's ordering and failures, the PNG
 // and y4m encodings, the progress and summary lines, the printed encoder command,
 // and whole runs of the tool (frames, scale, stream, full disks, progress, ffmpeg).
-#include "app/capture.h"
-#include "app/capture_command.h"
+// What it does with earlier outputs and links is in capture_output_test.cpp, stop
+// signals in capture_signal_test.cpp, frame rates in capture_rate_test.cpp.
 #include "app/capture_output.h"
 #include "app/capture_pool.h"
 #include "app/capture_progress.h"
 #include "app/png_frames.h"
 #include "app/y4m_frames.h"
+#include "capture_fixture.h"
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
 #include <mutex>
-#include <png.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
-namespace fs = std::filesystem;
-
-namespace {
-
-const char* const fixed_start = " --start-time 1000000000";
-
-std::string parse(std::vector<const char*> words, CaptureOptions& options)
-{
-    words.insert(words.begin(), "marivane-capture");
-    return parse_capture_arguments(static_cast<int>(words.size()), words.data(), options);
-}
-
-struct PngImage {
-    bool ok = false;
-    uint32_t width = 0, height = 0;
-    int colour_type = -1, bit_depth = 0, palette_size = 0;
-    std::vector<png_color> palette;
-    std::vector<uint8_t> pixels; // rows packed
-};
-
-PngImage read_png(const std::string& path)
-{
-    PngImage image;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return image;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_read_info(png, info);
-        image.width = png_get_image_width(png, info);
-        image.height = png_get_image_height(png, info);
-        image.colour_type = png_get_color_type(png, info);
-        image.bit_depth = png_get_bit_depth(png, info);
-        png_colorp colours = nullptr;
-        png_get_PLTE(png, info, &colours, &image.palette_size);
-        image.palette.assign(colours, colours + image.palette_size);
-        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-        std::vector<png_bytep> rows(image.height);
-        for (uint32_t y = 0; y < image.height; ++y) rows[y] = &image.pixels[static_cast<size_t>(y) * image.width];
-        png_read_image(png, rows.data());
-        image.ok = true;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return image;
-}
-
-std::vector<uint8_t> read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string read_text(const fs::path& path)
-{
-    std::vector<uint8_t> bytes = read_bytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-// A folder of its own for each test, gone afterwards.
-class CaptureRunTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("marivane-capture-" + std::string(test->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    struct ToolRun {
-        int status = -1;
-        std::string out, err;
-    };
-    // The tool as its own process (the intro's state starts fresh once per process).
-    // `shell_tail` follows the command, for redirections.
-    ToolRun run_tool(const std::string& arguments, const std::string& shell_tail = "")
-    {
-        std::string command = "cd " + shell_quoted(dir.string()) + " && " + CAPTURE_TOOL + " " + arguments;
-        command += shell_tail.empty() ? " > tool.out" : " " + shell_tail;
-        command += " 2> tool.err";
-        int raw = std::system(command.c_str());
-        ToolRun run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = read_text(dir / "tool.out");
-        run.err = read_text(dir / "tool.err");
-        return run;
-    }
-};
-
-} // namespace
+using namespace capture_test;
 
 // ---- arguments ----
 
@@ -132,6 +28,9 @@ TEST(CaptureArguments, AcceptedSets)
         {"--video", "v.y4m", "--frames", "1"},
         {"--video", "-", "--frames", "1", "--scale", "8", "--threads", "16"},
         {"--out", "d", "--frames", "2", "--press", "2", "--audio", "m.wav", "--scale", "1"},
+        {"--out=d", "--frames=2", "--press=1", "--press", "2", "--audio=m.wav", "--fps=60000/1001", "-y"},
+        {"--video=-", "--frames", "1", "--overwrite", "--overwrite"}, // a flag twice says the same thing
+        {"--out", "=d", "--frames", "1"},                              // a value may start with "="
     };
     for (const auto& words : accepted) {
         CaptureOptions options;
@@ -154,8 +53,9 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--frames", "ten"}, "not 'ten'"},
         {{"--out", "d", "--frames", "10x"}, "not '10x'"},
         {{"--out", "d", "--frames", ""}, "not ''"},
-        {{"--out", "d", "--frames", "10", "--fps", "0"}, "--fps takes a whole number from 1 to 1000"},
+        {{"--out", "d", "--frames", "10", "--fps", "0"}, "--fps takes frames per second from 1 to 1000"},
         {{"--out", "d", "--frames", "10", "--fps", "1001"}, "not '1001'"},
+        {{"--out", "d", "--frames", "10", "--fps=1/2"}, "not '1/2'"},
         {{"--out", "d", "--frames", "10", "--start-time", "-1"}, "--start-time takes seconds since 1970"},
         {{"--out", "d", "--press", "0"}, "--press takes a frame number"},
         {{"--out", "d", "--frames", "1", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
@@ -168,6 +68,19 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--frames", "1", "frames"}, "unknown option 'frames'"},
         {{"--out", ""}, "--out needs a folder name"},
         {{"--out", "d", "--out", "e", "--frames", "1"}, "--out is given twice"},
+        {{"--out", "d", "--out=d", "--frames", "1"}, "--out is given twice"},
+        {{"--out", "d", "--frames", "1", "--frames=2"}, "--frames is given twice"},
+        {{"--out", "d", "--frames", "1", "--fps", "60", "--fps", "60"}, "--fps is given twice"},
+        {{"--out", "d", "--frames", "1", "--scale", "2", "--scale", "3"}, "--scale is given twice"},
+        {{"--out", "d", "--frames", "1", "--threads", "2", "--threads", "2"}, "--threads is given twice"},
+        {{"--out", "d", "--frames", "1", "--start-time", "1", "--start-time", "2"}, "--start-time is given twice"},
+        {{"--out", "d", "--frames", "1", "--audio", "a.wav", "--audio", "b.wav"}, "--audio is given twice"},
+        {{"--video", "a", "--video", "b", "--frames", "1"}, "--video is given twice"},
+        {{"--out", "d", "--frames=", "1"}, "--frames takes a frame count from 1 to 100000000, not ''"},
+        {{"--out", "d", "--frames", "1", "--overwrite=yes"}, "--overwrite takes no value"},
+        {{"--out", "d", "--frames", "1", "-y=1"}, "unknown option '-y=1'"},
+        {{"--out", "d", "--frames", "1", "--colour=red"}, "unknown option '--colour'"},
+        {{"--out=", "--frames", "1"}, "--out needs a folder name"},
         {{"--video", "", "--frames", "1"}, "--video needs a file name, or - for standard output"},
         {{"--out", "d", "--video", "v.y4m", "--frames", "1"}, "alternatives"},
         {{"--out", "d", "--frames", "1", "--audio", ""}, "--audio needs a file name"},
@@ -192,7 +105,9 @@ TEST(CaptureArguments, ValuesAreKept)
               "");
     EXPECT_EQ(options.out_dir, "dir");
     EXPECT_EQ(options.frames, 7u);
-    EXPECT_EQ(options.fps, 30u);
+    EXPECT_EQ(options.fps.frames, 30u);
+    EXPECT_EQ(options.fps.seconds, 1u);
+    EXPECT_FALSE(options.overwrite);
     EXPECT_EQ(options.start_time, 99);
     EXPECT_EQ(options.scale, 3);
     EXPECT_EQ(options.threads, 2u);
@@ -204,6 +119,13 @@ TEST(CaptureArguments, ValuesAreKept)
     EXPECT_EQ(video.video_path, "-");
     EXPECT_TRUE(video.out_dir.empty());
     EXPECT_EQ(video.scale, 1);
+    CaptureOptions equals;
+    ASSERT_EQ(parse({"--out=a=b", "--frames=3", "--fps=24000/1001", "-y"}, equals), "");
+    EXPECT_EQ(equals.out_dir, "a=b"); // only the first "=" splits
+    EXPECT_EQ(equals.frames, 3u);
+    EXPECT_EQ(equals.fps.frames, 24000u);
+    EXPECT_EQ(equals.fps.seconds, 1001u);
+    EXPECT_TRUE(equals.overwrite);
     CaptureOptions help;
     EXPECT_EQ(parse({"--help", "--bogus"}, help), "");
     EXPECT_TRUE(help.help);
@@ -214,13 +136,14 @@ TEST(CaptureArguments, HelpAndParserAgree)
 {
     std::string usage = capture_usage;
     for (const char* option : {"--out", "--video", "--frames", "--press", "--fps", "--scale", "--audio",
-                               "--start-time", "--threads", "--help"})
+                               "--start-time", "--threads", "--overwrite", "-y", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
         size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
         std::string option = usage.substr(at, end - at);
         CaptureOptions options;
-        EXPECT_EQ(parse({option.c_str(), "1"}, options).find("unknown option"), std::string::npos) << option;
+        EXPECT_EQ(parse({option.c_str(), "1"}, options).find("unknown option '" + option + "'"), std::string::npos)
+            << option;
     }
 }
 
@@ -337,7 +260,9 @@ TEST_F(CaptureRunTest, WholeFilesOrAnError)
     std::vector<uint8_t> bytes(100000, 7);
     ASSERT_TRUE(write_whole_file((dir / "a.png").string(), bytes));
     EXPECT_EQ(read_bytes(dir / "a.png"), bytes);
-    EXPECT_FALSE(write_whole_file("/dev/full", bytes)); // the disk is full
+    EXPECT_FALSE(write_whole_file((dir / "a.png").string(), {1, 2, 3})); // never over an earlier file
+    EXPECT_EQ(read_bytes(dir / "a.png"), bytes);
+    EXPECT_FALSE(write_whole_file("/dev/full", bytes)); // nor into a device
     EXPECT_FALSE(write_whole_file((dir / "no-such-folder" / "a.png").string(), bytes));
     EXPECT_EQ(frame_file_name(1), "frame_000001.png");
     EXPECT_EQ(frame_file_name(123456), "frame_123456.png");
@@ -367,8 +292,9 @@ TEST_F(CaptureRunTest, PngFramesAreIndexedBlocksOfThePixels)
     for (int32_t scale : {1, 3}) {
         std::vector<uint8_t> png;
         ASSERT_TRUE(encode_indexed_png(frame, scale, png));
-        ASSERT_TRUE(write_whole_file((dir / "f.png").string(), png));
-        PngImage image = read_png((dir / "f.png").string());
+        std::string name = (dir / ("f" + std::to_string(scale) + ".png")).string();
+        ASSERT_TRUE(write_whole_file(name, png));
+        PngImage image = read_png(name);
         ASSERT_TRUE(image.ok);
         EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_PALETTE);
         EXPECT_EQ(image.bit_depth, 8);
@@ -405,7 +331,8 @@ TEST(CaptureY4m, Bt709LimitedRange)
 
 TEST(CaptureY4m, HeaderAndFrameLayout)
 {
-    EXPECT_EQ(y4m_header(1920, 1440, 50), "YUV4MPEG2 W1920 H1440 F50:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
+    EXPECT_EQ(y4m_header(1920, 1440, {50, 1}), "YUV4MPEG2 W1920 H1440 F50:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
+    EXPECT_EQ(y4m_header(640, 480, {60000, 1001}), "YUV4MPEG2 W640 H480 F60000:1001 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
     CapturedFrame frame = small_frame();
     std::vector<uint8_t> bytes;
     encode_y4m_frame(frame, 2, bytes);
@@ -441,8 +368,11 @@ TEST(CaptureReport, ProgressAndSummaryLines)
         {600, 600, 1.0, "frame 600/600  600 fps  10.0x  0:00 left"},
     };
     for (const Case& c : cases) EXPECT_EQ(progress_text(c.done, c.total, c.seconds, 60), c.text);
-    EXPECT_EQ(summary_text(600, "f", 0.5, 60), "wrote 600 frames to f in 0.50 s: 1200 frames per second, 20.0x real time at 60 fps");
-    EXPECT_EQ(summary_text(1, "-", 0.0, 60), "wrote 1 frame to - in 0.00 s");
+    EXPECT_EQ(summary_text(600, "f", 0.5, {60, 1}),
+              "wrote 600 frames to f in 0.50 s: 1200 frames per second, 20.0x real time at 60 fps");
+    EXPECT_EQ(summary_text(1, "-", 0.0, {60, 1}), "wrote 1 frame to - in 0.00 s");
+    EXPECT_EQ(summary_text(599, "f", 1.0, {60000, 1001}, true),
+              "interrupted: wrote 599 frames to f in 1.00 s: 599 frames per second, 10.0x real time at 60000/1001 fps");
 }
 
 TEST(CaptureReport, ShellQuoting)
@@ -468,19 +398,26 @@ TEST(CaptureReport, EncoderCommands)
         const char* out_dir;
         const char* video;
         const char* audio;
-        uint32_t fps;
+        FrameRate fps;
         std::vector<const char*> parts;
         std::vector<const char*> absent;
     };
     const Case cases[] = {
-        {"frames", "", "", 50, {"ffmpeg -framerate 50 -start_number 1 -i frames/frame_%06d.png ", "out_color_matrix=bt709",
+        {"frames", "", "", {50, 1}, {"ffmpeg -framerate 50 -start_number 1 -i frames/frame_%06d.png ", "out_color_matrix=bt709",
                                 "-pix_fmt yuv420p", "-colorspace bt709", " frames.mp4"}, {"-c:a", "-i -"}},
-        {"/tmp/my frames/", "", "music.wav", 60, {"-framerate 60", "-i '/tmp/my frames/frame_%06d.png' -i music.wav",
+        {"/tmp/my frames/", "", "music.wav", {60, 1}, {"-framerate 60", "-i '/tmp/my frames/frame_%06d.png' -i music.wav",
                                                  "-c:a aac", " '/tmp/my frames.mp4'"}, {}},
-        {"", "clip.y4m", "m.wav", 25, {"ffmpeg -i clip.y4m -i m.wav ", "-c:a aac", " clip.mp4"}, {"-framerate", "out_color_matrix"}},
-        {"", "clip.mp4", "", 60, {"-i clip.mp4 ", " clip-video.mp4"}, {}},
-        {"", "-", "m.wav", 60, {"ffmpeg -f yuv4mpegpipe -i - ", " marivane.mp4"}, {"m.wav", "-framerate"}},
-        {".", "", "", 60, {" marivane.mp4"}, {}},
+        {"", "clip.y4m", "m.wav", {25, 1}, {"ffmpeg -i clip.y4m -i m.wav ", "-c:a aac", " clip.mp4"}, {"-framerate", "out_color_matrix"}},
+        {"", "clip.mp4", "", {60, 1}, {"-i clip.mp4 ", " clip-video.mp4"}, {}},
+        // Beside the pipe the WAV is read as it grows.
+        {"", "-", "m.wav", {60, 1}, {"ffmpeg -f yuv4mpegpipe -i - -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i file:m.wav ",
+                                     "-colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv", "-c:a aac",
+                                     " marivane.mp4"}, {"-framerate"}},
+        {"", "-", "my music.wav", {60, 1}, {"-i 'file:my music.wav' "}, {}},
+        {"", "-", "", {60, 1}, {"ffmpeg -f yuv4mpegpipe -i - -c:v libx264"}, {"-c:a", "wav"}},
+        {".", "", "", {60, 1}, {" marivane.mp4"}, {}},
+        {"f", "", "", {60000, 1001}, {"ffmpeg -framerate 60000/1001 -start_number 1 "}, {}},
+        {"f", "", "", {25, 2}, {"-framerate 25/2 "}, {}},
     };
     for (const Case& c : cases) {
         CaptureOptions options;
@@ -606,7 +543,7 @@ TEST_F(CaptureRunTest, WriteFailuresAreErrors)
         {"--video /dev/full --frames 3", "", "cannot write the video to /dev/full: No space left on device"},
         {"--video - --frames 3", "> /dev/full", "cannot write the video to standard output: No space left"},
         {"--out png --frames 3 --audio /dev/full", "", "No space left on device"},
-        {"--out png --frames 3", "> /dev/full", "cannot write to standard output"},
+        {"--out png2 --frames 3", "> /dev/full", "cannot write to standard output"},
         {"--video no-such-folder/v.y4m --frames 3", "", "cannot create the video file no-such-folder/v.y4m"},
         {"--out /dev/full/frames --frames 3", "", "cannot write to the folder /dev/full/frames"},
     };

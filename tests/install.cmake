@@ -1,5 +1,11 @@
-# Installation into a temporary prefix, the desktop entry and manual pages, and the
-# Debian package built from the same rules.
+# Installation into a temporary prefix, the desktop entry, icons and manual pages, and
+# the Debian package built from the same rules, checked by lintian. The programs of
+# an optimised build without sanitizers must carry the hardening features too.
+if(MARIVANE_SANITIZE STREQUAL "")
+  set(install_hardening "$<IF:$<CONFIG:Debug>,plain,hardened>")
+else()
+  set(install_hardening plain)
+endif()
 add_test(NAME install_package
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR})
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR} ${install_hardening})
 set_tests_properties(install_package PROPERTIES TIMEOUT 300 LABELS install)

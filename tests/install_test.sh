@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there, then builds
-# the Debian package and checks its control data and contents.
-#   install_test.sh BUILD_DIR
+# the Debian package and checks its control data and contents, and what lintian
+# says of it. With "hardened" (the optimised builds without sanitizers) the programs
+# must also carry Debian's hardening features.
+#   install_test.sh BUILD_DIR [hardened|plain]
 set -euo pipefail
 build=$(cd "$1" && pwd)
+hardening=${2:-plain}
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -19,6 +23,10 @@ need() { # program: the test cannot run without it
 need desktop-file-validate
 need dpkg-deb
 need cpack
+need lintian
+need python3
+need nm
+need readelf
 
 # Width and height from a PNG's IHDR, as "WxH".
 png_size() {
@@ -28,31 +36,50 @@ png_size() {
     echo "$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))x$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))"
 }
 
-# The installed tree under ROOT/PREFIX: programs, desktop entry, icons, manual pages.
-check_tree() { # root prefix
-    local root=$1 prefix=$2 base="$1$2"
-    for program in marivane marivane-capture; do
-        [ -x "$base/bin/$program" ] || fail "$prefix/bin/$program is missing or not executable"
-    done
-    local entry="$base/share/applications/marivane.desktop"
-    if [ -f "$entry" ]; then
-        desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-        grep -qx 'Exec=marivane' "$entry" || fail "the desktop entry does not start marivane"
-        grep -qx 'Icon=marivane' "$entry" || fail "the desktop entry does not name the icon marivane"
-        grep -q '^Categories=.*Game;.*Amusement;' "$entry" || fail "the desktop entry is not in Games/Amusement"
-    else
-        fail "$prefix/share/applications/marivane.desktop is missing"
-    fi
-    for size in 16 32; do
-        local icon="$base/share/icons/hicolor/${size}x${size}/apps/marivane.png"
+icon_sizes=(16 32 48 64 128 256)
+# The drawn image each icon size is blown up from: the largest that divides it.
+declare -A icon_drawn_at=([48]=16 [64]=32 [128]=32 [256]=32)
+
+check_icons() { # icon theme folder
+    local theme=$1
+    for size in "${icon_sizes[@]}"; do
+        local icon="$theme/${size}x${size}/apps/marivane.png"
         if [ ! -f "$icon" ]; then
             fail "the ${size}x${size} icon is missing"
         elif [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
             fail "the ${size}x${size} icon is not a PNG"
         elif [ "$(png_size "$icon")" != "${size}x${size}" ]; then
             fail "the ${size}x${size} icon is $(png_size "$icon")"
+        elif [ -n "${icon_drawn_at[$size]:-}" ]; then
+            local drawn="$theme/${icon_drawn_at[$size]}x${icon_drawn_at[$size]}/apps/marivane.png"
+            python3 "$here/png_blowup.py" "$drawn" "$icon" ||
+                fail "the ${size}x${size} icon is not the ${icon_drawn_at[$size]}-pixel one blown up sharply"
         fi
     done
+    # The two drawn sizes are drawings of their own.
+    if python3 "$here/png_blowup.py" "$theme/16x16/apps/marivane.png" "$theme/32x32/apps/marivane.png" > /dev/null; then
+        fail "the 32x32 icon is the 16-pixel one enlarged, not its own drawing"
+    fi
+}
+
+# The installed tree under ROOT/PREFIX: programs, desktop entry, icons, manual pages,
+# licence and changelog.
+check_tree() { # root prefix
+    local root=$1 prefix=$2 base="$1$2"
+    for program in marivane marivane-capture; do
+        [ -x "$base/games/$program" ] || fail "$prefix/games/$program is missing or not executable"
+    done
+    local entry="$base/share/applications/marivane.desktop"
+    if [ -f "$entry" ]; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+        grep -qxF "Exec=$prefix/games/marivane" "$entry" ||
+            fail "the desktop entry does not start $prefix/games/marivane: $(grep '^Exec=' "$entry")"
+        grep -qx 'Icon=marivane' "$entry" || fail "the desktop entry does not name the icon marivane"
+        grep -q '^Categories=.*Game;.*Amusement;' "$entry" || fail "the desktop entry is not in Games/Amusement"
+    else
+        fail "$prefix/share/applications/marivane.desktop is missing"
+    fi
+    check_icons "$base/share/icons/hicolor"
     for page in marivane marivane-capture; do
         local file
         file=$(ls "$base/share/man/man6/$page.6"* 2> /dev/null | head -1)
@@ -67,6 +94,21 @@ check_tree() { # root prefix
             [ -z "$warnings" ] || fail "groff warns about $page.6: $warnings"
         fi
     done
+    for doc in copyright changelog.Debian.gz; do
+        [ -f "$base/share/doc/marivane/$doc" ] || fail "$prefix/share/doc/marivane/$doc is missing"
+    done
+}
+
+# What lintian does not see for itself: the hardening features in the ELF file.
+check_hardened() { # program
+    local program=$1 name symbols
+    name=$(basename "$1")
+    symbols=$(nm -D "$program")
+    readelf -hW "$program" | grep -qE 'Type: +DYN' || fail "$name is not position-independent"
+    readelf -lW "$program" | grep -qw GNU_RELRO || fail "$name has no RELRO segment"
+    readelf -dW "$program" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || fail "$name is not bound at start (-z now)"
+    grep -qw __stack_chk_fail <<< "$symbols" || fail "$name is built without the stack protector"
+    grep -qE ' __[a-z]+_chk(@|$)' <<< "$symbols" || fail "$name calls no fortified libc function"
 }
 
 # The installed capture tool works on its own (resources built in): a short capture.
@@ -80,9 +122,13 @@ check_capture_runs() { # binary
 
 # 1. cmake --install into a temporary prefix.
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
-check_tree "$work/prefix" ""
-check_capture_runs "$work/prefix/bin/marivane-capture"
-unexpected=$(cd "$work/prefix" && find . -type f | grep -v -E '^\./(bin/marivane(-capture)?|share/applications/marivane\.desktop|share/icons/hicolor/(16x16|32x32)/apps/marivane\.png|share/man/man6/marivane(-capture)?\.6(\.gz)?)$' || true)
+check_tree "" "$work/prefix"
+check_capture_runs "$work/prefix/games/marivane-capture"
+expected_files='^\./(games/marivane(-capture)?|share/applications/marivane\.desktop'
+expected_files+='|share/icons/hicolor/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/marivane\.png'
+expected_files+='|share/man/man6/marivane(-capture)?\.6(\.gz)?|share/doc/marivane/(copyright|changelog\.Debian\.gz)'
+expected_files+='|share/lintian/overrides/marivane)$'
+unexpected=$(cd "$work/prefix" && find . -type f | grep -v -E "$expected_files" || true)
 [ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
 
 # 2. The Debian package.
@@ -108,8 +154,12 @@ for library in libc6 libstdc++6 libsdl2-2.0-0 libxmp4 libpng16-16; do
     grep -qxF "$library" <<< "$depended" || fail "Depends lacks $library: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/marivane ./usr/bin/marivane-capture ./usr/share/applications/marivane.desktop \
-            ./usr/share/icons/hicolor/16x16/apps/marivane.png ./usr/share/icons/hicolor/32x32/apps/marivane.png; do
+for path in ./usr/games/marivane ./usr/games/marivane-capture ./usr/share/applications/marivane.desktop \
+            ./usr/share/doc/marivane/copyright ./usr/share/doc/marivane/changelog.Debian.gz; do
+    grep -qE " $path\$" <<< "$contents" || fail "the package lacks $path"
+done
+for size in "${icon_sizes[@]}"; do
+    path=./usr/share/icons/hicolor/${size}x${size}/apps/marivane.png
     grep -qE " $path\$" <<< "$contents" || fail "the package lacks $path"
 done
 grep -qE ' \./usr/share/man/man6/marivane\.6(\.gz)?$' <<< "$contents" || fail "the package lacks marivane.6"
@@ -121,7 +171,24 @@ fi
 # What the package unpacks to is the same tree, and its programs run.
 dpkg-deb -x "$deb" "$work/unpacked"
 check_tree "$work/unpacked" /usr
-check_capture_runs "$work/unpacked/usr/bin/marivane-capture"
+check_capture_runs "$work/unpacked/usr/games/marivane-capture"
+
+# 3. lintian: no errors and no warnings; informational and pedantic tags may stay,
+# except the hardening ones in a hardened build.
+lintian_status=0
+lintian --info --fail-on error,warning "$deb" > "$work/lintian.log" 2> "$work/lintian.err" || lintian_status=$?
+if [ "$lintian_status" -ne 0 ] || grep -qE '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian rejects the package (status $lintian_status):
+$(cat "$work/lintian.log" "$work/lintian.err")"
+fi
+if [ "$hardening" = hardened ]; then
+    if grep -E '^.: marivane: hardening-' "$work/lintian.log"; then
+        fail "the programs lack hardening features lintian checks"
+    fi
+    for program in marivane marivane-capture; do
+        check_hardened "$work/unpacked/usr/games/$program"
+    done
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$info" >&2

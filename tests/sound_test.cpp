@@ -222,6 +222,7 @@ struct HeadlessSoundTest : SoundTest {
 
     void open_output()
     {
+        std::filesystem::remove(wav_path); // the writer never replaces a file
         ASSERT_TRUE(headless_audio_write_wav(wav_path.string().c_str()));
         i_sound_startup();
         ASSERT_TRUE(i_sound_init());

@@ -4,6 +4,7 @@ add_executable(make_images
   ${CMAKE_CURRENT_LIST_DIR}/images/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/bmp_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/icon_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/images/icon_theme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/png_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/display_colours.cpp

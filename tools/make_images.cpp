@@ -4,9 +4,11 @@
 //   make_images --icon-png PNGDIR
 // With --preview it also writes enlarged PNGs of every picture, the icon at 16
 // and 32 pixels, and a sheet of the sprites in their on-screen colours. With
-// --icon-png it writes only the icon's two images as PNGs, for the desktop theme.
+// --icon-png it writes only the icon as PNGs at the desktop theme's sizes, from
+// 16 to 256 pixels.
 #include "images/bmp_file.h"
 #include "images/icon_file.h"
+#include "images/icon_theme.h"
 #include "images/pictures.h"
 #include "images/preview.h"
 
@@ -98,7 +100,7 @@ int main(int argc, char** argv)
     }
     if (!options.icon_png_directory.empty()) {
         if (!make_directory(options.icon_png_directory)) return 1;
-        return write_icon_previews(draw_icon(), options.icon_png_directory) ? 0 : 1;
+        return write_icon_theme(draw_icon(), options.icon_png_directory) ? 0 : 1;
     }
     if (!make_directory(options.output_directory)) return 1;
 

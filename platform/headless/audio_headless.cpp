@@ -1,6 +1,7 @@
 // The headless audio output: a WAV file written as the frames drive the mixing.
 #include "platform/headless/headless_audio.h"
 #include "platform/i_audio.h"
+#include "platform/i_output_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +17,7 @@ constexpr uint32_t bytes_per_frame = audio_channels * sizeof(int16_t);
 // The RIFF sizes are 32-bit.
 constexpr uint64_t max_data_bytes = 0xFFFFFFFFu - (wav_header_bytes - 8);
 
+const char* program = "marivane";
 std::FILE* wav_file = nullptr;
 std::string wav_path;
 uint64_t data_bytes = 0;
@@ -24,7 +26,7 @@ bool wav_ok = true;
 
 void fail(const char* what)
 {
-    if (wav_ok) std::fprintf(stderr, "marivane: %s %s: %s\n", what, wav_path.c_str(), std::strerror(errno));
+    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", program, what, wav_path.c_str(), std::strerror(errno));
     wav_ok = false;
 }
 
@@ -89,13 +91,19 @@ void finish_wav()
 
 } // namespace
 
+void headless_audio_name_program(const char* name)
+{
+    program = name;
+}
+
 bool headless_audio_write_wav(const char* path)
 {
     finish_wav();
     wav_path = path;
     wav_ok = true;
     data_bytes = 0;
-    wav_file = std::fopen(path, "wb");
+    // A new file (never over another one nor through a link), or a device.
+    wav_file = i_open_output(path);
     if (!wav_file) {
         fail("cannot create the audio file");
         return false;

@@ -1,5 +1,6 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
+#include "platform/i_audio.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
 #include "platform/message_queue.h"
@@ -67,9 +68,26 @@ void headless_post_after(uint32_t after_presents, Message message)
     ++script_length;
 }
 
+namespace {
+
+// floor(count x unit x fps_denominator / fps) without overflow: the whole periods of
+// fps frames first, then the rest, whose product stays far below 2^64.
+uint64_t time_of_presents(uint64_t count, uint64_t unit)
+{
+    uint64_t frames = headless.fps ? headless.fps : 1, seconds = headless.fps_denominator ? headless.fps_denominator : 1;
+    return count / frames * unit * seconds + count % frames * unit * seconds / frames;
+}
+
+} // namespace
+
 uint64_t headless_elapsed_ms()
 {
-    return headless.slept_ms + headless.extra_ms + static_cast<uint64_t>(headless.presents) * 1000 / headless.fps;
+    return headless.slept_ms + headless.extra_ms + time_of_presents(headless.presents, 1000);
+}
+
+uint64_t headless_sample_frames(uint64_t presents)
+{
+    return time_of_presents(presents, audio_rate);
 }
 
 bool i_create_window(const char*, const IconPixels*)
@@ -126,7 +144,7 @@ void i_message_box(const char* caption, const char* text)
 {
     ++headless.message_boxes;
     headless.last_message_box = text;
-    if (!headless.quiet) std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (!headless.quiet) std::fprintf(stderr, "%s: %s: %s\n", headless.program, caption, text);
 }
 
 DrawResult i_video_step(VideoStep step)
@@ -161,5 +179,6 @@ void i_sleep_ms(uint32_t milliseconds)
 
 void i_hand_over(const char* name)
 {
-    if (access(name, F_OK) == 0) std::printf("would start the follow-on program ./%s\n", name);
+    // On standard error: standard output may be carrying a video stream.
+    if (access(name, F_OK) == 0) std::fprintf(stderr, "%s: would start the follow-on program ./%s\n", headless.program, name);
 }

@@ -12,7 +12,9 @@
 using PresentHook = void (*)(uint32_t index, const Surface& shown, const Palette& palette, void* user);
 
 struct HeadlessState {
+    // The virtual display shows fps / fps_denominator frames a second (60000/1001).
     uint32_t fps = 60;
+    uint32_t fps_denominator = 1;
     int64_t start_time = 0;      // the wall clock at program start, seconds since 1970
     uint32_t tick_offset = 0;    // added to the millisecond counter (to test its wrap)
     uint64_t slept_ms = 0;       // virtual time spent in sleeps
@@ -27,6 +29,7 @@ struct HeadlessState {
     PresentHook present_hook = nullptr;
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
+    const char* program = "marivane"; // starts every line the backend writes to standard error
 };
 
 extern HeadlessState headless;
@@ -35,5 +38,9 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
-// Virtual milliseconds since program start.
+// Virtual milliseconds since program start: the time slept and added, plus
+// floor(presents x 1000 x fps_denominator / fps) for the frames shown.
 uint64_t headless_elapsed_ms();
+// The audio sample frames due after `presents` frames, exact for any rate:
+// floor(presents x 44100 x fps_denominator / fps).
+uint64_t headless_sample_frames(uint64_t presents);

@@ -1,0 +1,89 @@
+#include "app/capture_existing.h"
+#include "platform/i_output_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_frame_name(const std::string& name)
+{
+    return name.size() >= 10 && name.compare(0, 6, "frame_") == 0 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+// The frame files of the folder, a missing folder having none.
+std::vector<fs::path> frame_files(const std::string& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        if (is_frame_name(it->path().filename().string()) &&
+            it->symlink_status(kind_error).type() != fs::file_type::directory)
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+bool remove_entry(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::remove(path, error) || !error) return true;
+    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", path.c_str(), error.message().c_str());
+    return false;
+}
+
+// A problem with what is at the video or WAV name, or "" when it may be written.
+std::string check_file(const std::string& option, const std::string& path, bool overwrite)
+{
+    switch (i_path_kind(path.c_str())) {
+    case PathKind::missing:
+    case PathKind::device:
+        return {};
+    case PathKind::file:
+        if (overwrite) return {};
+        return path + " (" + option + ") exists: --overwrite (or -y) replaces it";
+    case PathKind::link:
+        return path + " (" + option + ") is a symbolic link: the capture never writes through one, so name the file itself";
+    case PathKind::folder:
+        return path + " (" + option + ") is a folder";
+    case PathKind::other:
+        break;
+    }
+    return path + " (" + option + ") is neither a file nor a device";
+}
+
+} // namespace
+
+bool clear_earlier_outputs(const CaptureOptions& options)
+{
+    std::vector<std::string> problems;
+    std::vector<fs::path> old_frames = options.out_dir.empty() ? std::vector<fs::path>{} : frame_files(options.out_dir);
+    size_t frames = old_frames.size();
+    if (frames > 0 && !options.overwrite)
+        problems.push_back(options.out_dir + " already holds " + std::to_string(frames) +
+                           (frames == 1 ? " frame file" : " frame files") +
+                           " (frame_*.png) of an earlier capture: --overwrite (or -y) removes them first");
+    struct NamedFile {
+        const char* option;
+        std::string path;
+    };
+    std::vector<NamedFile> files;
+    if (!options.video_path.empty() && options.video_path != "-") files.push_back({"--video", options.video_path});
+    if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
+    for (const NamedFile& file : files)
+        if (std::string problem = check_file(file.option, file.path, options.overwrite); !problem.empty())
+            problems.push_back(problem);
+    for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
+    if (!problems.empty()) return false;
+    // Only now that nothing is refused: the old frames and files go.
+    bool removed = true;
+    for (const fs::path& path : old_frames) removed = remove_entry(path) && removed;
+    for (const NamedFile& file : files)
+        if (i_path_kind(file.path.c_str()) == PathKind::file) removed = remove_entry(file.path) && removed;
+    return removed;
+}

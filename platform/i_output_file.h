@@ -1,0 +1,34 @@
+// Output files for the capture: made new, never through a link and never over an
+// existing file, and the few questions about paths and streams the tool asks.
+#pragma once
+#include <cstdio>
+
+enum class PathKind {
+    missing,
+    file,   // a regular file
+    link,   // a symbolic link, whatever it points to (or not)
+    folder,
+    device, // a character device or a named pipe: written into, never made or removed
+    other,  // a socket or a block device
+};
+
+// What the path itself is, without following a link at its end; `missing` also
+// when it cannot be looked at (the creation then says why).
+PathKind i_path_kind(const char* path);
+
+// A new regular file at `path` for writing ("wb"): it fails (errno EEXIST) when
+// anything is there already, a link to nowhere included.
+std::FILE* i_create_new_file(const char* path);
+
+// An existing device or named pipe opened for writing, not through a link; null
+// (errno says why) for anything else.
+std::FILE* i_open_device(const char* path);
+
+// A new file where nothing is, else the device or pipe that is there; null (errno
+// says why) for an existing file, link or folder.
+std::FILE* i_open_output(const char* path);
+
+// True when the process may make files in the folder.
+bool i_folder_writable(const char* path);
+
+bool i_is_terminal(std::FILE* stream);

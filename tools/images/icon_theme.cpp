@@ -1,0 +1,53 @@
+#include "images/icon_theme.h"
+
+#include "images/preview.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int icon_theme_sizes[] = {16, 32, 48, 64, 128, 256};
+
+// The drawn image a theme size is made from: the largest one whose size divides it.
+const IconImage* icon_source_for(const std::vector<IconImage>& images, int size)
+{
+    const IconImage* source = nullptr;
+    for (const IconImage& image : images)
+        if (image.size > 0 && size % image.size == 0 && (!source || image.size > source->size)) source = &image;
+    return source;
+}
+
+// Nearest neighbour: every drawn pixel becomes a factor x factor block.
+IconImage scaled_icon(const IconImage& image, int factor)
+{
+    IconImage scaled;
+    scaled.size = image.size * factor;
+    size_t pixels = static_cast<size_t>(scaled.size) * scaled.size;
+    scaled.colours.resize(pixels);
+    scaled.opaque.resize(pixels);
+    for (int y = 0; y < scaled.size; ++y) {
+        for (int x = 0; x < scaled.size; ++x) {
+            size_t from = static_cast<size_t>(y / factor) * image.size + x / factor;
+            size_t to = static_cast<size_t>(y) * scaled.size + x;
+            scaled.colours[to] = image.colours[from];
+            scaled.opaque[to] = image.opaque[from];
+        }
+    }
+    return scaled;
+}
+
+} // namespace
+
+bool write_icon_theme(const std::vector<IconImage>& images, const std::string& directory)
+{
+    std::vector<IconImage> theme;
+    for (int size : icon_theme_sizes) {
+        const IconImage* source = icon_source_for(images, size);
+        if (!source) {
+            std::fprintf(stderr, "make_images: no icon image divides %d pixels\n", size);
+            return false;
+        }
+        theme.push_back(scaled_icon(*source, size / source->size));
+    }
+    return write_icon_previews(theme, directory);
+}
