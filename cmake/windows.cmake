@@ -19,7 +19,7 @@ add_compile_definitions(BUILDING_STATIC _WIN32_WINNT=0x0601 UNICODE _UNICODE)
 # The hardening Windows knows: stack protector, and (ld's default, said here so that
 # it stays) address-space randomisation and no executable data.
 add_compile_options(-fstack-protector-strong)
-add_link_options(-Wl,--dynamicbase,--nxcompat)
+add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--nxcompat)
 # No DLL beyond the system's: the C and C++ runtimes and winpthreads built in.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
