@@ -3,11 +3,11 @@
 // and whole runs of the tool (frames, scale, stream, full disks, progress, ffmpeg).
 // What it does with earlier outputs and links is in capture_output_test.cpp, stop
 // signals in capture_signal_test.cpp, frame rates in capture_rate_test.cpp.
-#include "app/capture_output.h"
-#include "app/capture_pool.h"
-#include "app/capture_progress.h"
-#include "app/png_frames.h"
-#include "app/y4m_frames.h"
+#include "capture/capture_output.h"
+#include "capture/capture_pool.h"
+#include "capture/capture_progress.h"
+#include "capture/png_frames.h"
+#include "capture/y4m_frames.h"
 #include "capture_fixture.h"
 
 #include <chrono>

@@ -2,9 +2,9 @@
 // readers for the PNG and WAV files it writes, and a folder of its own per test in
 // which the tool runs as its own process.
 #pragma once
-#include "app/capture.h"
-#include "app/capture_command.h"
-#include "app/capture_output.h"
+#include "capture/capture.h"
+#include "capture/capture_command.h"
+#include "capture/capture_output.h"
 
 #include <cstdint>
 #include <cstdio>

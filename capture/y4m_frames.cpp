@@ -1,4 +1,4 @@
-#include "app/y4m_frames.h"
+#include "capture/y4m_frames.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/capture_output.h"
-#include "app/png_frames.h"
-#include "app/y4m_frames.h"
+#include "capture/capture_output.h"
+#include "capture/png_frames.h"
+#include "capture/y4m_frames.h"
 #include "platform/i_output_file.h"
 
 #include <cerrno>

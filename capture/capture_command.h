@@ -2,7 +2,7 @@
 // frames (the PNG sequence or the y4m file) and the WAV into an H.264/AAC video
 // with the capture's frame rate, tagged BT.709 so players show the colours right.
 #pragma once
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <string>
 

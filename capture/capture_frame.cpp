@@ -1,4 +1,4 @@
-#include "app/capture_frame.h"
+#include "capture/capture_frame.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/capture_existing.h"
+#include "capture/capture_existing.h"
 #include "platform/i_output_file.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/capture_rate.h"
+#include "capture/capture_rate.h"
 
 #include <charconv>
 #include <numeric>

@@ -1,7 +1,7 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
 // rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
 #pragma once
-#include "app/capture_rate.h"
+#include "capture/capture_rate.h"
 
 #include <cstdint>
 #include <string>

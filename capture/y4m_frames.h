@@ -2,8 +2,8 @@
 // which chroma subsampling would smear across the sharp pixel edges), BT.709
 // coefficients, limited range, progressive, square pixels.
 #pragma once
-#include "app/capture_frame.h"
-#include "app/capture_rate.h"
+#include "capture/capture_frame.h"
+#include "capture/capture_rate.h"
 
 #include <cstdint>
 #include <string>

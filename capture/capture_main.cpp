@@ -1,4 +1,4 @@
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/capture_pool.h"
+#include "capture/capture_pool.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "app/png_frames.h"
+#include "capture/png_frames.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "app/capture_command.h"
+#include "capture/capture_command.h"
 
 #include <filesystem>
 

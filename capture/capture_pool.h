@@ -3,7 +3,7 @@
 // stream) only ever hold frames 1 to k, with no gaps. The queue of copies is bounded:
 // when the encoders fall behind, the intro waits.
 #pragma once
-#include "app/capture_frame.h"
+#include "capture/capture_frame.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // The capture tool's command line: every option, its range, and a message that
 // names the option and the value for each thing that can be wrong.
-#include "app/capture.h"
+#include "capture/capture.h"
 
 #include <charconv>
 #include <cstring>

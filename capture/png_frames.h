@@ -1,7 +1,7 @@
 // Captured frames as 8-bit indexed PNGs with their 256-entry palette, encoded in
 // memory so that several threads can share the work.
 #pragma once
-#include "app/capture_frame.h"
+#include "capture/capture_frame.h"
 
 #include <cstdint>
 #include <vector>

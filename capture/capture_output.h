@@ -2,8 +2,8 @@
 // YUV4MPEG2 stream in a file or on standard output. Every write is checked, so a
 // full disk is an error with its reason on stderr, never a silently short file.
 #pragma once
-#include "app/capture.h"
-#include "app/capture_pool.h"
+#include "capture/capture.h"
+#include "capture/capture_pool.h"
 
 #include <cstdint>
 #include <string>
