@@ -36,10 +36,21 @@ for entry in "${cases[@]}"; do
     done
     cd "$work/$name" || exit 1
     count=$(find linux -type f | wc -l)
-    if diff -r linux/frames windows/frames > /dev/null 2>&1 || { [ -f linux/video.y4m ] && cmp -s linux/video.y4m windows/video.y4m; }; then
-        pass "$name: frames identical ($(du -sb linux --exclude=music.wav --exclude=log | cut -f1) bytes, Wine run $seconds s)"
+    if [ -f linux/video.y4m ]; then
+        cmp -s linux/video.y4m windows/video.y4m \
+            && pass "$name: video streams identical ($(stat -c %s linux/video.y4m) bytes, Wine run $seconds s)" \
+            || fail "$name: the video streams differ"
+    elif diff -r linux/frames windows/frames > /dev/null; then
+        pass "$name: PNG files identical ($(ls linux/frames | wc -l) frames, Wine run $seconds s)"
     else
-        fail "$name: the frames differ"
+        # The Linux tool deflates with ISA-L where it is installed, this one with
+        # zlib: then the files differ, and the frames' indices and palettes must not.
+        for side in linux windows; do
+            ffmpeg -loglevel error -i "$side/frames/frame_%06d.png" -f rawvideo -pix_fmt pal8 -y "$side.pal8"
+        done
+        cmp -s linux.pal8 windows.pal8 && [ -s linux.pal8 ] \
+            && pass "$name: indices and palettes identical in $(ls linux/frames | wc -l) frames, PNG deflated differently (Wine run $seconds s)" \
+            || fail "$name: the frames differ"
     fi
     cmp -s linux/music.wav windows/music.wav && pass "$name: the same WAV ($(stat -c %s linux/music.wav) bytes)" \
         || fail "$name: the WAVs differ"
