@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The Windows part of the test command: ./build-windows, then the programs under
+# Wine against the Linux capture tool of the release build given.
+#   tests/windows/run.sh LINUX_BUILD_FOLDER
+# Skipped, saying so, only where the Windows packages cannot be installed.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux_build=$(realpath "$1")
+cd "$root" || exit 1
+source scripts/packages.sh
+if ! (ensure_packages "${windows_packages[@]}") > "$linux_build/windows-packages.log" 2>&1; then
+    echo "SKIPPED: the Windows tests: mingw-w64 and Wine are not installed and cannot be installed here:"
+    sed 's/^/    /' "$linux_build/windows-packages.log"
+    exit 0
+fi
+
+started=$SECONDS
+./build-windows x86_64 || exit 1
+echo "build-windows x86_64: $((SECONDS - started)) s"
+follow_on=build-win/tests/follow_on.exe
+mkdir -p build-win/tests
+x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o "$follow_on" tests/windows/follow_on.c || exit 1
+
+failed=0
+check() { # name, command...
+    local name=$1 begun=$SECONDS
+    shift
+    echo "== $name"
+    "$@" || { failed=$((failed + 1)); echo "FAILED: $name"; }
+    echo "== $name: $((SECONDS - begun)) s"
+}
+check "capture tool under Wine" bash tests/windows/capture_test.sh "$linux_build/marivane-capture" \
+    build-win/x86_64/marivane-capture.exe
+check "intro under Wine" bash tests/windows/intro_test.sh build-win/x86_64/marivane.exe "$follow_on" \
+    "$linux_build/marivane-capture"
+echo "Windows tests: $failed failed, $((SECONDS - started)) s in all"
+[ "$failed" = 0 ]
