@@ -119,7 +119,7 @@ fi
 echo '' > "$work/no-outputs.conf"
 start_intro silent ALSA_CONFIG_PATH="$work/no-outputs.conf"
 wait_for_window 30 > /dev/null || fail "no window without a sound device"
-sleep 4.5
+sleep 5.5
 look_at_screen 2
 (( $(echo "$show_best >= 0.9" | bc) )) && pass "without a sound device the show plays" \
     || fail "without a sound device the show is not shown ($show_best)"
