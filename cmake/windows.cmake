@@ -27,7 +27,9 @@ function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
-  target_sources(marivane_platform_sdl PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp)
+  target_sources(marivane_platform_sdl PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp)
 
   set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
   file(WRITE ${icon_script} "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")

@@ -2,7 +2,8 @@
 # The intro built for Windows, under Wine on a virtual X server: the whole screen,
 # the intro's own picture (screenshots against the frames the Linux capture tool
 # makes), the 60 Hz pace, the module's temporary file, Escape's fade and exit code
-# 0, the hand-over to horaXXXX.exe, and the show without a sound device.
+# 0, the hand-over to horaXXXX.exe, the show without a sound device, and the end of
+# the session.
 set -u
 intro=$(realpath "$1")
 follow_on=$(realpath "$2")
@@ -126,6 +127,18 @@ look_at_screen 2
 xdotool key Escape
 wait_for_exit "$pid" 20
 [ "$exit_code" = 0 ] && pass "without a sound device: exit 0" || fail "without a sound device: exit code $exit_code"
+
+# 4. The session ends (log-off or shutdown): the system ends the process at once,
+# and the module file must not stay behind.
+start_intro session
+wait_for_window 30 > /dev/null || fail "no window before the end of the session"
+sleep 5
+[ "$(temp_files | wc -l)" = $((before + 1)) ] || fail "no module file before the end of the session"
+wineboot --end-session > /dev/null 2>&1
+wait_for_exit "$pid" 20
+[ "$exit_code" = 0 ] && pass "the end of the session ends the intro with 0" || fail "session end: exit code $exit_code"
+[ "$(temp_files | wc -l)" = "$before" ] && pass "the module file is gone at the end of the session" \
+    || fail "the module file is left at the end of the session: $(temp_files)"
 
 echo "$failures failed"
 [ "$failures" = 0 ]
