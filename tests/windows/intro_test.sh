@@ -8,6 +8,7 @@ set -u
 intro=$(realpath "$1")
 follow_on=$(realpath "$2")
 linux_capture=$(realpath "$3")
+file_access=$(realpath "$4")
 here=$(dirname "$(realpath "$0")")
 source "$here/wine.sh"
 # Twice 640x480: every pixel of the picture is a 2x2 block of the screen.
@@ -73,6 +74,12 @@ echo "$geometry" | grep -q "Position: 0,0" && echo "$geometry" | grep -q "Geomet
     && pass "the window covers the screen" || fail "window geometry: $geometry"
 [ "$(temp_files | wc -l)" = $((before + 1)) ] && pass "the module lies in $(basename "$(temp_files)") in the temporary folder" \
     || fail "no module file in $temp_folder"
+mapfile -t access < <(wine "$file_access" "$(winepath -w "$(temp_files)")" 2>/dev/null | tr -d '\r')
+# Wine keeps the access list as the file's mode and reads it back from there, with
+# SYSTEM added; either way no entry may let anyone but the user in.
+others=$(echo "${access[0]:-}" | grep -o '([^)]*)' | grep -v -e ";${access[1]:-none})\$" -e ';SY)$')
+[ -n "${access[0]:-}" ] && [ -z "$others" ] && pass "only the user may open it: ${access[0]}" \
+    || fail "the module file's access list: ${access[0]:-none}"
 look_at_screen 12
 [ "$opening_exact" -ge 3 ] && pass "$opening_exact shots of the opening are exactly its frames" \
     || fail "only $opening_exact shots equal an opening frame"

@@ -17,9 +17,12 @@ fi
 started=$SECONDS
 ./build-windows x86_64 || exit 1
 echo "build-windows x86_64: $((SECONDS - started)) s"
-follow_on=build-win/tests/follow_on.exe
+# The test programs: the follow-on, and a reader of a file's access list.
 mkdir -p build-win/tests
-x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o "$follow_on" tests/windows/follow_on.c || exit 1
+for program in follow_on file_access; do
+    x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o "build-win/tests/$program.exe" \
+        "tests/windows/$program.c" || exit 1
+done
 
 failed=0
 check() { # name, command...
@@ -31,7 +34,7 @@ check() { # name, command...
 }
 check "capture tool under Wine" bash tests/windows/capture_test.sh "$linux_build/marivane-capture" \
     build-win/x86_64/marivane-capture.exe
-check "intro under Wine" bash tests/windows/intro_test.sh build-win/x86_64/marivane.exe "$follow_on" \
-    "$linux_build/marivane-capture"
+check "intro under Wine" bash tests/windows/intro_test.sh build-win/x86_64/marivane.exe \
+    build-win/tests/follow_on.exe "$linux_build/marivane-capture" build-win/tests/file_access.exe
 echo "Windows tests: $failed failed, $((SECONDS - started)) s in all"
 [ "$failed" = 0 ]
