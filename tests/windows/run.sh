@@ -36,5 +36,21 @@ check "capture tool under Wine" bash tests/windows/capture_test.sh "$linux_build
     build-win/x86_64/marivane-capture.exe
 check "intro under Wine" bash tests/windows/intro_test.sh build-win/x86_64/marivane.exe \
     build-win/tests/follow_on.exe "$linux_build/marivane-capture" build-win/tests/file_access.exe
+
+# The 32-bit intro: built always, run where Wine can run 32-bit programs (wine32,
+# which needs the i386 architecture and about 1 GB).
+if (ensure_packages "${windows_i686_packages[@]}") > "$linux_build/windows-i686-packages.log" 2>&1; then
+    begun=$SECONDS
+    ./build-windows i686 || failed=$((failed + 1))
+    echo "build-windows i686: $((SECONDS - begun)) s"
+    if dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+        check "32-bit intro under Wine" bash tests/windows/intro_test.sh build-win/i686/marivane.exe \
+            build-win/tests/follow_on.exe "$linux_build/marivane-capture" build-win/tests/file_access.exe
+    else
+        echo "SKIPPED: the 32-bit intro under Wine: wine32:i386 is not installed"
+    fi
+else
+    echo "SKIPPED: the 32-bit build: its mingw-w64 packages cannot be installed here"
+fi
 echo "Windows tests: $failed failed, $((SECONDS - started)) s in all"
 [ "$failed" = 0 ]
