@@ -4,6 +4,7 @@
 #include "platform/i_window.h"
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/video_sdl.h"
 
 #include <cstdio>
 
@@ -56,6 +57,12 @@ void translate(const SDL_Event& event)
     }
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) push({msg_lbutton_down, 0});
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        video_device_reset(true);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        video_device_reset(false);
         break;
     default:
         break;
