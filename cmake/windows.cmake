@@ -27,7 +27,14 @@ function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
+  # The SDL backend's X11-only parts have Windows counterparts.
+  get_target_property(sdl_sources marivane_platform_sdl SOURCES)
+  foreach(x11_only renderer_choice_sdl.cpp)
+    list(FILTER sdl_sources EXCLUDE REGEX "/${x11_only}$")
+  endforeach()
+  set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})
   target_sources(marivane_platform_sdl PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/renderer_choice_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp)
 
