@@ -10,6 +10,9 @@ windows_packages=("${windows_build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-
                   binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool xauth python3 python3-xlib python3-numpy ffmpeg bc)
 windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
                        binutils-mingw-w64-i686)
+# The 32-bit intro under Wine (about 1 GB): only after `dpkg --add-architecture i386`
+# and `apt-get update`, which the scripts leave to the machine's owner.
+windows_i686_wine_packages=(wine32:i386)
 
 ensure_packages() {
     local missing=()
