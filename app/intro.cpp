@@ -12,6 +12,7 @@
 #include "effects/waves.h"
 #include "effects/writer.h"
 #include "music/music.h"
+#include "platform/i_end_request.h"
 #include "platform/i_random.h"
 #include "platform/i_system.h"
 #include "platform/i_timer.h"
@@ -36,11 +37,31 @@ void image_reloaded_in_scene(Surface* surface)
     if (surface == display.ring_surface) prepare_rings();
 }
 
+uint32_t end_request = 0;
+
+void note_end_request(uint32_t cause)
+{
+    if (end_request != 0 || cause == 0) return;
+    end_request = cause;
+    i_report_end(cause);
+}
+
+bool end_was_requested()
+{
+    note_end_request(i_end_requested());
+    return end_request != 0;
+}
+
 int32_t init_intro()
 {
     image_reloaded = image_reloaded_in_scene;
+    i_catch_end_requests();
     build_spiral();
     write_module_file();
+    if (end_was_requested()) {
+        release_all();
+        return 1;
+    }
     if (!open_window()) {
         // Nothing to show and no message, but the temporary module file must not stay.
         release_all();
@@ -82,6 +103,7 @@ void release_all()
 
 void hand_over()
 {
+    if (end_was_requested()) return;
     i_hand_over(follow_on_name);
 }
 

@@ -46,6 +46,11 @@ int32_t window_procedure(const Message& message)
     case msg_lbutton_down:
         on_press();
         return 0;
+    case msg_end_request:
+        // In any phase at once, and without the hand-over.
+        note_end_request(message.wparam);
+        destroy_main_window();
+        return 0;
     default:
         return default_handling(message);
     }

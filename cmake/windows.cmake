@@ -13,6 +13,12 @@ if(CMAKE_CROSSCOMPILING)
   set_target_properties(embed_resources PROPERTIES IMPORTED_LOCATION ${MARIVANE_HOST_EMBED_RESOURCES})
 endif()
 
+# The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
+# Windows has none, and the backend's X parts are replaced below.
+if(NOT TARGET X11::X11)
+  add_library(X11::X11 INTERFACE IMPORTED)
+endif()
+
 enable_language(RC)
 # libxmp is linked statically; without this its header asks for the DLL's imports.
 add_compile_definitions(BUILDING_STATIC _WIN32_WINNT=0x0601 UNICODE _UNICODE)
@@ -27,13 +33,17 @@ function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
-  # The SDL backend's X11-only parts have Windows counterparts.
+  # The SDL backend's parts for X11 and POSIX signals have Windows counterparts.
   get_target_property(sdl_sources marivane_platform_sdl SOURCES)
-  foreach(x11_only renderer_choice_sdl.cpp)
-    list(FILTER sdl_sources EXCLUDE REGEX "/${x11_only}$")
+  foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
+                   end_signals.cpp)
+    list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
   endforeach()
   set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})
   target_sources(marivane_platform_sdl PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/display_loss_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/end_request_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/message_box_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/renderer_choice_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp)

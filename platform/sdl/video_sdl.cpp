@@ -74,9 +74,11 @@ bool covers_screen_already()
     return x == screen.x && y == screen.y && w == screen.w && h == screen.h && window_manager_absent();
 }
 
+// A framed window stays among the others; only full screen takes the display.
 bool take_screen()
 {
-    if (!covers_screen_already() && SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (sdl_window_mode == window_full_screen && !covers_screen_already() &&
+        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
     SDL_RaiseWindow(sdl_window);
     read_refresh_rate();

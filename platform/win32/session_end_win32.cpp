@@ -1,7 +1,8 @@
 // The end of the Windows session (log-off, shutdown): the system ends the process
 // as soon as WM_ENDSESSION has been answered, so the normal release never runs.
 // A hidden window of the drawing thread, whose messages SDL's event pump delivers,
-// removes the temporary files before that answer.
+// removes the temporary files before that answer, and notes the end request.
+#include "platform/win32/end_request_win32.h"
 #include "platform/win32/temp_files_win32.h"
 
 #include <windows.h>
@@ -13,7 +14,9 @@ LRESULT CALLBACK session_window_procedure(HWND window, UINT message, WPARAM wpar
     switch (message) {
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
-        if (wparam) remove_temp_files_now();
+        if (!wparam) return 0;
+        remove_temp_files_now();
+        note_session_end();
         return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }

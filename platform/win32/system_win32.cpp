@@ -5,8 +5,24 @@
 #include "platform/win32/text_win32.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <cwchar>
 #include <windows.h>
+
+void i_open_standard_streams()
+{
+    // A window program starts without them; NUL takes their place, so that no file
+    // opened later becomes one of them.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (_get_osfhandle(fd) >= 0) continue;
+        int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            _dup2(opened, fd);
+            _close(opened);
+        }
+    }
+}
 
 void i_debug_output(const char* text)
 {
