@@ -69,5 +69,22 @@ wine "$windows_capture" --frames 3 --video NUL > nul.log 2>&1
 rc=$?
 [ "$rc" = 0 ] && pass "the NUL device takes a video stream" || fail "NUL: exit $rc, $(head -n1 nul.log)"
 
+# Ctrl+C (Wine hands the console's Ctrl+C to the program for a SIGINT): the run
+# stops between two frames with 130, and the WAV ends with the last frame written.
+mkdir -p "$work/interrupt"
+cd "$work/interrupt" || exit 1
+wine "$windows_capture" --out interrupted --frames 100000 --press 99999 --audio music.wav > log 2>&1 &
+waiter=$!
+for _ in $(seq 200); do [ -n "$(ls interrupted 2>/dev/null | head -n 300 | sed -n 300p)" ] && break; sleep 0.05; done
+windows_pid=$(pgrep -f '^Z:.*marivane-capture\.exe --out interrupted' | head -n1)
+[ -n "$windows_pid" ] && kill -INT "$windows_pid"
+wait_for_exit "$waiter" 30
+frames=$(ls interrupted | wc -l)
+samples=$(( ($(stat -c %s music.wav) - 44) / 4 ))
+[ "$exit_code" = 130 ] && grep -q interrupted log && pass "Ctrl+C: exit 130 after $frames frames" \
+    || fail "Ctrl+C: exit $exit_code, $(tr '\r' '\n' < log | grep -v '^$' | tail -n1)"
+[ "$samples" = $((frames * 735)) ] && pass "Ctrl+C: the WAV holds the samples of those frames" \
+    || fail "Ctrl+C: $samples samples for $frames frames"
+
 echo "$failures failed"
 [ "$failures" = 0 ]
