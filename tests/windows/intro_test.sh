@@ -2,8 +2,8 @@
 # The intro built for Windows, under Wine on a virtual X server: the whole screen,
 # the intro's own picture (screenshots against the frames the Linux capture tool
 # makes), the 60 Hz pace, the module's temporary file, Escape's fade and exit code
-# 0, the hand-over to horaXXXX.exe, the show without a sound device, and the end of
-# the session.
+# 0, the hand-over to horaXXXX.exe, the show without a sound device, Ctrl+C, and
+# the end of the session.
 set -u
 intro=$(realpath "$1")
 follow_on=$(realpath "$2")
@@ -135,7 +135,25 @@ xdotool key Escape
 wait_for_exit "$pid" 20
 [ "$exit_code" = 0 ] && pass "without a sound device: exit 0" || fail "without a sound device: exit code $exit_code"
 
-# 4. The session ends (log-off or shutdown): the system ends the process at once,
+# 4. Ctrl+C (what Wine makes of a SIGINT): an end at once, without the fade and
+# without the hand-over, saying why.
+mkdir -p "$work/interrupt"
+cp "$follow_on" "$work/interrupt/horaXXXX.exe"
+start_intro interrupt
+wait_for_window 30 > /dev/null || fail "no window before Ctrl+C"
+sleep 5
+windows_pid=$(pgrep -f '^[A-Z]:.*marivane\.exe' | head -n1)
+[ -n "$windows_pid" ] && kill -INT "$windows_pid"
+pressed=$(now)
+wait_for_exit "$pid" 20
+[ "$exit_code" = 0 ] && pass "Ctrl+C: exit 0 after $(echo "$(now) - $pressed" | bc) s" || fail "Ctrl+C: exit code $exit_code"
+grep -q "Ctrl+C received" "$work/intro.log" && pass "Ctrl+C: $(grep "Ctrl+C" "$work/intro.log" | tr -d '\r')" \
+    || fail "Ctrl+C: no line says why it ended"
+sleep 1
+[ ! -e "$work/interrupt/started.txt" ] && pass "Ctrl+C: no hand-over" || fail "Ctrl+C: the follow-on was started"
+[ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after Ctrl+C"
+
+# 5. The session ends (log-off or shutdown): the system ends the process at once,
 # and the module file must not stay behind.
 start_intro session
 wait_for_window 30 > /dev/null || fail "no window before the end of the session"
