@@ -1,5 +1,6 @@
 #include "app/intro.h"
 #include "app/frame.h"
+#include "app/ending.h"
 #include "app/window.h"
 #include "display/display.h"
 #include "display/palette.h"
@@ -35,21 +36,6 @@ bool open_window()
 void image_reloaded_in_scene(Surface* surface)
 {
     if (surface == display.ring_surface) prepare_rings();
-}
-
-uint32_t end_request = 0;
-
-void note_end_request(uint32_t cause)
-{
-    if (end_request != 0 || cause == 0) return;
-    end_request = cause;
-    i_report_end(cause);
-}
-
-bool end_was_requested()
-{
-    note_end_request(i_end_requested());
-    return end_request != 0;
 }
 
 int32_t init_intro()
@@ -93,18 +79,6 @@ int32_t report_startup_failure(int32_t code, const char* message)
     i_message_box(window_title, text);
     destroy_main_window();
     return code;
-}
-
-void release_all()
-{
-    release_display();
-    music_shutdown();
-}
-
-void hand_over()
-{
-    if (end_was_requested()) return;
-    i_hand_over(follow_on_name);
 }
 
 int run_intro()

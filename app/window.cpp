@@ -1,6 +1,6 @@
 #include "app/window.h"
+#include "app/ending.h"
 #include "app/frame.h"
-#include "app/intro.h"
 
 bool main_window = false;
 bool app_active = false;

@@ -18,7 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
-#include "platform/sound_drive.h"
+#include "platform/sound/sound_drive.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The surfaces of the headless backend: the software ones, behind a device that a
 // test can make busy for a number of calls or unwilling to restore a surface.
 #include "platform/headless/headless.h"
-#include "platform/soft_surface.h"
+#include "platform/soft/soft_surface.h"
 
 #include <array>
 

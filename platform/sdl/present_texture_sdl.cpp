@@ -1,6 +1,6 @@
 #include "platform/sdl/present_texture_sdl.h"
-#include "platform/convert.h"
-#include "platform/convert_scaled.h"
+#include "platform/soft/convert.h"
+#include "platform/soft/convert_scaled.h"
 #include "platform/sdl/present_window_sdl.h"
 #include "platform/sdl/renderer_choice_sdl.h"
 #include "platform/sdl/sdl_state.h"

@@ -1,6 +1,6 @@
 #include "platform/sdl/present_window_sdl.h"
-#include "platform/changed_areas.h"
-#include "platform/convert_scaled.h"
+#include "platform/soft/changed_areas.h"
+#include "platform/soft/convert_scaled.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SDL's surfaces are the software ones as they are: never busy, always restored.
-#include "platform/soft_surface.h"
+#include "platform/soft/soft_surface.h"
 
 DrawResult i_blt_fast(Surface* target, int32_t x, int32_t y, Surface* source, const Rect& source_rect, bool keyed)
 {

@@ -1,4 +1,4 @@
-#include "platform/changed_areas.h"
+#include "platform/soft/changed_areas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Software surfaces and palettes. Copies and fills never clip: a rectangle that is
 // empty or not wholly inside its surfaces draws nothing, which the effects rely on
 // to let things slide off an edge.
-#include "platform/soft_surface.h"
+#include "platform/soft/soft_surface.h"
 #include "platform/i_video.h"
 
 #include <algorithm>

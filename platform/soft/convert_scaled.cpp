@@ -1,4 +1,4 @@
-#include "platform/convert_scaled.h"
+#include "platform/soft/convert_scaled.h"
 
 #include <cstring>
 
