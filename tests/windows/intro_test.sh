@@ -142,7 +142,10 @@ cp "$follow_on" "$work/interrupt/horaXXXX.exe"
 start_intro interrupt
 wait_for_window 30 > /dev/null || fail "no window before Ctrl+C"
 sleep 5
-windows_pid=$(pgrep -f '^[A-Z]:.*marivane\.exe' | head -n1)
+# The Windows process: named by its Windows path (64-bit) or its Unix one (32-bit).
+windows_path=$(winepath -w "$intro" 2>/dev/null)
+windows_pid=$(ps -eo pid=,args= | awk -v unix="$intro" -v windows="$windows_path" \
+    '{ pid = $1; sub(/^ *[0-9]+ /, ""); if ($0 == unix || $0 == windows) print pid }' | head -n1)
 [ -n "$windows_pid" ] && kill -INT "$windows_pid"
 pressed=$(now)
 wait_for_exit "$pid" 20
