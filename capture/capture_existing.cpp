@@ -33,7 +33,7 @@ bool remove_entry(const fs::path& path)
 {
     std::error_code error;
     if (fs::remove(path, error) || !error) return true;
-    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", path.c_str(), error.message().c_str());
+    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", path.string().c_str(), error.message().c_str());
     return false;
 }
 

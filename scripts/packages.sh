@@ -3,6 +3,16 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev groff-base ffmpeg lintian file weston)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
+# The Windows builds (./build-windows) and their tests under Wine. The libraries are
+# built from Debian's source packages, which dpkg-source unpacks.
+windows_build_packages=(cmake make g++ pkg-config dpkg-dev zip)
+windows_packages=("${windows_build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+                  binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool xauth python3 python3-xlib python3-numpy ffmpeg bc)
+windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+                       binutils-mingw-w64-i686)
+# The 32-bit intro under Wine (about 1 GB): only after `dpkg --add-architecture i386`
+# and `apt-get update`, which the scripts leave to the machine's owner.
+windows_i686_wine_packages=(wine32:i386)
 
 ensure_packages() {
     local missing=()

@@ -1,0 +1,59 @@
+# The Windows build (cross-compiled with mingw-w64 by ./build-windows): Windows
+# services in place of the POSIX ones, self-contained executables, the icon as a
+# resource of the intro's executable.
+
+if(CMAKE_CROSSCOMPILING)
+  # The resource embedder runs while building, so it is a program of the build
+  # machine, made by ./build-windows with the host's compiler.
+  set(MARIVANE_HOST_EMBED_RESOURCES "" CACHE FILEPATH "The resource embedder built for the build machine")
+  if(NOT EXISTS "${MARIVANE_HOST_EMBED_RESOURCES}")
+    message(FATAL_ERROR "MARIVANE_HOST_EMBED_RESOURCES must name the embedder built for the build machine")
+  endif()
+  add_executable(embed_resources IMPORTED GLOBAL)
+  set_target_properties(embed_resources PROPERTIES IMPORTED_LOCATION ${MARIVANE_HOST_EMBED_RESOURCES})
+endif()
+
+# The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
+# Windows has none, and the backend's X parts are replaced below.
+if(NOT TARGET X11::X11)
+  add_library(X11::X11 INTERFACE IMPORTED)
+endif()
+
+enable_language(RC)
+# libxmp is linked statically; without this its header asks for the DLL's imports.
+add_compile_definitions(BUILDING_STATIC _WIN32_WINNT=0x0601 UNICODE _UNICODE)
+# The hardening Windows knows: stack protector, and (ld's default, said here so that
+# it stays) address-space randomisation and no executable data.
+add_compile_options(-fstack-protector-strong)
+add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--nxcompat)
+# No DLL beyond the system's: the C and C++ runtimes and winpthreads built in.
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+
+function(marivane_windows_targets)
+  target_sources(marivane_core PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
+  # The SDL backend's parts for X11 and POSIX signals have Windows counterparts.
+  get_target_property(sdl_sources marivane_platform_sdl SOURCES)
+  foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
+                   end_signals.cpp)
+    list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
+  endforeach()
+  set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})
+  target_sources(marivane_platform_sdl PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/display_loss_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/end_request_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/message_box_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/renderer_choice_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp)
+
+  set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
+  file(WRITE ${icon_script} "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
+  set_source_files_properties(${icon_script} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon.ico)
+  target_sources(marivane PRIVATE ${icon_script})
+  # A window program: no console opens beside it. The capture tool stays a console one.
+  set_target_properties(marivane PROPERTIES WIN32_EXECUTABLE ON)
+endfunction()
+# The targets exist once the rest of the top-level file has run.
+cmake_language(DEFER CALL marivane_windows_targets)

@@ -1,0 +1,39 @@
+// The display on Windows belongs to the system itself: there is no server whose
+// connection could be lost, so only a loss noted from outside counts.
+#include "platform/sdl/display_loss_sdl.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> lost{false};
+
+} // namespace
+
+void watch_display_loss() {}
+
+void forget_display() {}
+
+bool display_lost()
+{
+    return lost.load();
+}
+
+int open_display_watch()
+{
+    return -1;
+}
+
+void check_display_watch() {}
+
+void close_display_watch() {}
+
+void note_display_lost()
+{
+    lost = true;
+}
+
+bool quit_means_display_lost()
+{
+    return false;
+}

@@ -1,0 +1,147 @@
+// End requests on Windows: the console's Ctrl+C, Ctrl+Break and close, the log-off
+// and the shutdown, and the end of the session. For the console's close, log-off
+// and shutdown the system ends the process as soon as the handler returns, so the
+// handler, on a thread the system made for it, holds on until the program has gone
+// through its release (or the system's five seconds are nearly up).
+#include "platform/i_end_request.h"
+#include "platform/i_sound.h"
+#include "platform/sdl/display_loss_sdl.h"
+#include "platform/sdl/end_request_sdl.h"
+#include "platform/win32/end_request_win32.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+constexpr DWORD release_wait_ms = 4500;
+
+struct EventWake {
+    std::recursive_mutex guard; // SDL's queue is not opened or closed while held
+    bool queue_open = false;
+    Uint32 event_type = 0;
+};
+EventWake wake;
+
+struct Requests {
+    std::atomic<int> cause{0};  // the first request's signal number, or 0
+    HANDLE requested = nullptr; // set with the first request
+    HANDLE released = nullptr;  // set when the program is through with its release
+    uint32_t first_cause = 0;   // what i_end_requested said first
+};
+Requests requests;
+
+void note_request(int cause)
+{
+    int none = 0;
+    if (!requests.cause.compare_exchange_strong(none, cause)) return;
+    if (requests.requested) SetEvent(requests.requested);
+    wake_event_loop();
+}
+
+int cause_of(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT: return SIGINT;
+    case CTRL_BREAK_EVENT: return SIGBREAK;
+    default: return SIGTERM;
+    }
+}
+
+BOOL WINAPI on_console_event(DWORD event)
+{
+    note_request(cause_of(event));
+    bool ends_process = event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT;
+    if (ends_process && requests.released) WaitForSingleObject(requests.released, release_wait_ms);
+    return TRUE;
+}
+
+// Whatever calls exit(), the player thread is ended and joined first: functions
+// registered later run before the destructors of the statics it waits on.
+void stop_player_at_exit()
+{
+    i_sound_stop_background_play();
+}
+
+void release_done_at_exit()
+{
+    if (requests.released) SetEvent(requests.released);
+}
+
+} // namespace
+
+HANDLE end_request_event()
+{
+    return requests.requested;
+}
+
+void note_session_end()
+{
+    note_request(SIGTERM);
+}
+
+void i_catch_end_requests()
+{
+    if (!requests.requested) requests.requested = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!requests.released) requests.released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atexit(release_done_at_exit);
+    std::atexit(stop_player_at_exit);
+    Uint32 type = SDL_RegisterEvents(1);
+    wake.event_type = type == Uint32(-1) ? 0 : type;
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+uint32_t i_end_requested()
+{
+    if (requests.first_cause != 0) return requests.first_cause;
+    if (int cause = requests.cause.load()) requests.first_cause = uint32_t(cause);
+    else if (display_lost()) requests.first_cause = end_display_lost;
+    return requests.first_cause;
+}
+
+bool i_pause_unless_ended(uint32_t milliseconds)
+{
+    if (!requests.requested) {
+        Sleep(milliseconds);
+        return i_end_requested() == 0;
+    }
+    return WaitForSingleObject(requests.requested, milliseconds) == WAIT_TIMEOUT;
+}
+
+void i_report_end(uint32_t cause)
+{
+    const char* what = cause == SIGINT ? "Ctrl+C" : cause == SIGBREAK ? "Ctrl+Break" : "the end of the session";
+    if (cause == end_display_lost) what = "the loss of the display";
+    std::fprintf(stderr, "marivane: %s received; ending\n", what);
+}
+
+void end_events_opened()
+{
+    std::lock_guard<std::recursive_mutex> lock(wake.guard);
+    wake.queue_open = true;
+}
+
+void end_events_closing()
+{
+    std::lock_guard<std::recursive_mutex> lock(wake.guard);
+    wake.queue_open = false;
+}
+
+void wake_event_loop()
+{
+    std::lock_guard<std::recursive_mutex> lock(wake.guard);
+    if (!wake.queue_open || wake.event_type == 0) return;
+    SDL_Event event{};
+    event.type = wake.event_type;
+    SDL_PushEvent(&event);
+}
+
+bool is_wake_event(unsigned type)
+{
+    return wake.event_type != 0 && type == wake.event_type;
+}

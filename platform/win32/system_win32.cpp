@@ -1,0 +1,82 @@
+// Windows services: the hand-over by starting the follow-on and leaving, the private
+// temporary file, debug lines for the debugger.
+#include "platform/i_system.h"
+#include "platform/win32/temp_files_win32.h"
+#include "platform/win32/text_win32.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <cwchar>
+#include <windows.h>
+
+void i_open_standard_streams()
+{
+    // A window program starts without them; NUL takes their place, so that no file
+    // opened later becomes one of them.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (_get_osfhandle(fd) >= 0) continue;
+        int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            _dup2(opened, fd);
+            _close(opened);
+        }
+    }
+}
+
+void i_debug_output(const char* text)
+{
+    OutputDebugStringW(wide_from_utf8(text).c_str());
+}
+
+void i_exec_replace(const char* name)
+{
+    DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return;
+    std::wstring path(length, L'\0');
+    length = GetCurrentDirectoryW(length, path.data());
+    path.resize(length);
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    path += wide_from_utf8(name);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    // A running program cannot be replaced here: the follow-on starts with an empty
+    // command line (CreateProcessW may write into it, so it is a buffer of our own),
+    // and this process then leaves as the replaced one would have.
+    wchar_t command_line[1] = {L'\0'};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::fflush(nullptr);
+    ExitProcess(0);
+}
+
+bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
+{
+    path.clear();
+    TempFile file = create_private_temp_file(prefix);
+    if (file.handle == INVALID_HANDLE_VALUE) return false;
+    path = file.path;
+    bool written = true;
+    while (size > 0 && written) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD done = 0;
+        written = WriteFile(file.handle, data, chunk, &done, nullptr) && done == chunk;
+        data += done;
+        size -= done;
+    }
+    bool closed = CloseHandle(file.handle) != 0;
+    return written && closed;
+}
+
+void i_remove_file(const std::string& path)
+{
+    if (path.empty()) return;
+    DeleteFileW(wide_from_native(path).c_str());
+    forget_temp_file(path);
+}
