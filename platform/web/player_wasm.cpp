@@ -20,6 +20,7 @@ struct Player {
     bool loaded = false;
     bool playing = false;
     bool ended = false;
+    int loop_limit = 0; // libxmp's: 0 loops for ever, 1 ends after one pass
     int16_t block[max_block_frames * channels] = {};
 };
 
@@ -59,11 +60,12 @@ EMSCRIPTEN_KEEPALIVE int player_load(const void* data, int size)
     return player.loaded ? 1 : 0;
 }
 
-// From the first position, looping to the restart position for ever.
-EMSCRIPTEN_KEEPALIVE int player_start()
+// From the first position; with `loop` back to the restart position at the end.
+EMSCRIPTEN_KEEPALIVE int player_start(int loop)
 {
     end_playing();
     if (!player.loaded) return 0;
+    player.loop_limit = loop ? 0 : 1;
     player.playing = xmp_start_player(player.context, sample_rate, 0) == 0;
     return player.playing ? 1 : 0;
 }
@@ -88,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE const int16_t* player_mix(int frames, int volume)
     const int samples = frames * channels;
     bool sound = player.playing && !player.ended;
     if (sound) {
-        int result = xmp_play_buffer(player.context, player.block, samples * int(sizeof(int16_t)), 0);
+        int result = xmp_play_buffer(player.context, player.block, samples * int(sizeof(int16_t)), player.loop_limit);
         if (result == -XMP_END) player.ended = true;
         sound = result == 0;
     }
