@@ -1,5 +1,6 @@
 // The present's conversion of the 640x480 indices to 32-bit colours: ours against
-// SDL's 8-to-32-bit blit and a memcpy of the 1.2 MB it writes. On the show's frame,
+// SDL's 8-to-32-bit blit, a write-only memset of the 1.2 MB it writes (the floor) and a
+// memcpy of them (which also reads 1.2 MB, four times what the conversion reads). On the show's frame,
 // after a palette change (every frame of the fade), and on noise, where no two
 // neighbours repeat a pair and the pair table helps least.
 #include "bench/benchmarks.h"
@@ -105,8 +106,9 @@ void register_row(const char* row, Picture (*picture)(), bool palette_changes)
 {
     const std::string name = row;
     benchmark::RegisterBenchmark((name + "/ours").c_str(), ours, picture, palette_changes);
-    benchmark::RegisterBenchmark((name + "/peer").c_str(), peer, picture, palette_changes);
-    register_floor(name, 0, int64_t(texel_pitch) * screen_height);
+    benchmark::RegisterBenchmark((name + "/fair").c_str(), peer, picture, palette_changes);
+    register_floor(name, int64_t(texel_pitch) * screen_height, 0);
+    register_floor(name, 0, int64_t(texel_pitch) * screen_height, 0, "memcpy");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// A whole frame of each phase: the intro's render_frame against SDL's replay of the
-// same drawing calls and the floor for the bytes they touch.
+// A whole frame of each phase: the intro's render_frame against the fair and the naive
+// SDL peers' replay of the same drawing calls, and the floor for the bytes they touch.
 #include "bench/benchmarks.h"
 #include "bench/floor.h"
 #include "bench/sdl_peer.h"
@@ -18,9 +18,9 @@ void ours(benchmark::State& state, const BenchFrame* frame)
     }
 }
 
-void peer(benchmark::State& state, const BenchFrame* frame, PeerFills fills)
+void peer(benchmark::State& state, const BenchFrame* frame, PeerKind kind)
 {
-    for (auto _ : state) replay_on_peer(frame->ops, fills);
+    for (auto _ : state) replay_on_peer(frame->ops, kind);
 }
 
 } // namespace
@@ -30,10 +30,9 @@ void register_frame_benchmarks()
     for (const BenchFrame& frame : bench_frames) {
         const std::string row = std::string("frame_") + frame.name;
         benchmark::RegisterBenchmark((row + "/ours").c_str(), ours, &frame);
-        benchmark::RegisterBenchmark((row + "/peer").c_str(), peer, &frame, sdl_fills);
+        benchmark::RegisterBenchmark((row + "/fair").c_str(), peer, &frame, fair_peer);
+        benchmark::RegisterBenchmark((row + "/naive").c_str(), peer, &frame, naive_peer);
         const FrameBytes bytes = frame_bytes(frame.ops);
-        register_floor(row, bytes.filled, bytes.copied);
+        register_floor(row, bytes.filled, bytes.copied, bytes.reread);
     }
-    const BenchFrame& show = bench_frames[bench_show];
-    benchmark::RegisterBenchmark("frame_show_memset_fills/peer", peer, &show, memset_fills);
 }

@@ -1,4 +1,5 @@
-// The single drawing operations of a frame, ours against SDL's and the floor.
+// The single drawing operations of a frame, ours against the fair and the naive SDL
+// peers and the floor.
 #include "app/frame.h"
 #include "bench/benchmarks.h"
 #include "bench/floor.h"
@@ -25,10 +26,10 @@ void ours_copy(benchmark::State& state, Copy copy)
     for (auto _ : state) blit_to_back(copy.x, copy.y, source, copy.rect, copy.keyed);
 }
 
-void peer_copy_bench(benchmark::State& state, Copy copy)
+void peer_copy_bench(benchmark::State& state, Copy copy, PeerKind kind)
 {
     SDL_Surface* back = peer_of(display.back_buffer);
-    for (auto _ : state) peer_copy(back, *copy.source, copy.rect, copy.x, copy.y, copy.keyed);
+    for (auto _ : state) peer_copy(back, *copy.source, copy.rect, copy.x, copy.y, copy.keyed, kind);
 }
 
 void ours_clear(benchmark::State& state)
@@ -36,10 +37,16 @@ void ours_clear(benchmark::State& state)
     for (auto _ : state) clear_back_buffer();
 }
 
-void peer_clear(benchmark::State& state)
+void peer_clear(benchmark::State& state, PeerKind kind)
 {
     SDL_Surface* back = peer_of(display.back_buffer);
-    for (auto _ : state) SDL_FillRect(back, nullptr, background_index);
+    const Rect whole{0, 0, screen_width, screen_height};
+    for (auto _ : state) {
+        if (kind == fair_peer)
+            memset_fill(back, whole, background_index);
+        else
+            SDL_FillRect(back, nullptr, background_index);
+    }
 }
 
 // Window 1 copied in, window 2 added: the intro's draw_moire, phases restored each time.
@@ -59,7 +66,7 @@ void peer_moire(benchmark::State& state)
     const RingCorner two = moire_window_2();
     const Rect window_2{two.column, two.row, two.column + moire_width, two.row + moire_height};
     for (auto _ : state) {
-        peer_copy(back, display.ring_surface, one, moire_left, moire_top, false);
+        peer_copy(back, display.ring_surface, one, moire_left, moire_top, false, fair_peer);
         peer_add(back, moire_left, moire_top, peer_of(display.ring_surface), window_2);
     }
 }
@@ -68,9 +75,10 @@ void register_copy(const Copy& copy)
 {
     const std::string row = copy.row;
     benchmark::RegisterBenchmark((row + "/ours").c_str(), ours_copy, copy);
-    benchmark::RegisterBenchmark((row + "/peer").c_str(), peer_copy_bench, copy);
+    benchmark::RegisterBenchmark((row + "/fair").c_str(), peer_copy_bench, copy, fair_peer);
+    benchmark::RegisterBenchmark((row + "/naive").c_str(), peer_copy_bench, copy, naive_peer);
     const int64_t area = int64_t(copy.rect.right - copy.rect.left) * (copy.rect.bottom - copy.rect.top);
-    register_floor(row, 0, area);
+    register_floor(row, 0, area, copy.keyed ? area : 0);
 }
 
 } // namespace
@@ -78,7 +86,8 @@ void register_copy(const Copy& copy)
 void register_operation_benchmarks()
 {
     benchmark::RegisterBenchmark("clear_640x480/ours", ours_clear);
-    benchmark::RegisterBenchmark("clear_640x480/peer", peer_clear);
+    benchmark::RegisterBenchmark("clear_640x480/fair", peer_clear, fair_peer);
+    benchmark::RegisterBenchmark("clear_640x480/naive", peer_clear, naive_peer);
     register_floor("clear_640x480", screen_width * screen_height, 0);
     const Copy copies[] = {
         {"keyed_logo_96x472", &display.logo_surface, {0, 0, 96, 472}, 0, 4, true},
@@ -87,7 +96,9 @@ void register_operation_benchmarks()
         {"opaque_writer_276x148", &display.writer_surface, {0, 0, 276, 148}, 289, 53, false},
     };
     for (const Copy& copy : copies) register_copy(copy);
+    // One peer: SDL has no adding blit, so both would run the same loop.
     benchmark::RegisterBenchmark("moire_window_256x180/ours", ours_moire);
-    benchmark::RegisterBenchmark("moire_window_256x180/peer", peer_moire);
-    register_floor("moire_window_256x180", 0, 2 * moire_width * moire_height);
+    benchmark::RegisterBenchmark("moire_window_256x180/fair", peer_moire);
+    const int64_t window = int64_t(moire_width) * moire_height;
+    register_floor("moire_window_256x180", 0, 2 * window, window);
 }

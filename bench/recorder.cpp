@@ -62,11 +62,12 @@ void stop_recording()
 
 FrameBytes frame_bytes(const FrameOps& ops)
 {
-    FrameBytes bytes{0, 0};
+    FrameBytes bytes{0, 0, 0};
     for (int32_t i = 0; i < ops.count; ++i) {
         const DrawOp& op = ops.ops[i];
         const int64_t area = int64_t(op.rect.right - op.rect.left) * (op.rect.bottom - op.rect.top);
         (op.kind == op_fill ? bytes.filled : bytes.copied) += area;
+        if (op.kind == op_add || (op.kind == op_copy && op.keyed)) bytes.reread += area;
     }
     return bytes;
 }

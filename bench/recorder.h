@@ -29,9 +29,11 @@ struct FrameOps {
 void start_recording(FrameOps* ops);
 void stop_recording();
 
+// What the memory floor of a frame counts.
 struct FrameBytes {
-    int64_t filled;  // bytes set by fills, the clear included
-    int64_t copied;  // bytes moved by copies and the add
+    int64_t filled;  // bytes set by fills, the clear included: written only
+    int64_t copied;  // bytes moved by copies and the add: read once and written once
+    int64_t reread;  // bytes of the target that keyed copies and the add read as well
 };
 
 FrameBytes frame_bytes(const FrameOps& ops);

@@ -31,10 +31,11 @@ bool record_and_check(BenchFrame& frame)
     restore_scene(frame.state);
     sync_peer();
     render_frame(); // the presented frame lands in the visible surface
-    for (PeerFills fills : {memset_fills, sdl_fills}) {
-        replay_on_peer(frame.ops, fills);
+    for (PeerKind kind : {fair_peer, naive_peer}) {
+        replay_on_peer(frame.ops, kind);
         if (!same_as_peer(*display.primary_surface, peer_of(display.back_buffer))) {
-            std::fprintf(stderr, "bench: SDL's replay of the %s frame differs from the intro's\n", frame.name);
+            std::fprintf(stderr, "bench: the %s SDL peer's replay of the %s frame differs from the intro's\n",
+                         kind == fair_peer ? "fair" : "naive", frame.name);
             return false;
         }
     }

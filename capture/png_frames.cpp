@@ -38,7 +38,8 @@ void write_rows(png_structp png, const CapturedFrame& frame, int32_t scale, std:
             png_write_row(png, source);
             continue;
         }
-        for (size_t x = 0; x < width; ++x) std::memset(&row[x * step], source[x], step);
+        for (size_t x = 0; x < width; ++x)
+            for (size_t k = 0; k < step; ++k) row[x * step + k] = source[x];
         for (int32_t k = 0; k < scale; ++k) png_write_row(png, row.data());
     }
 }
@@ -54,7 +55,7 @@ struct PngWriter {
 
 } // namespace
 
-bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
 {
     png.clear();
     std::vector<png_byte> row(static_cast<size_t>(frame.width) * static_cast<size_t>(scale));
@@ -76,4 +77,13 @@ bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<u
     write_rows(out.png, frame, scale, row);
     png_write_end(out.png, nullptr);
     return true;
+}
+
+bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+{
+#if defined(MARIVANE_HAVE_ISAL)
+    return encode_indexed_png_igzip(frame, scale, png);
+#else
+    return encode_indexed_png_libpng(frame, scale, png);
+#endif
 }

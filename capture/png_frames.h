@@ -7,5 +7,11 @@
 #include <vector>
 
 // Encodes `frame` with every pixel as a `scale` x `scale` block into `png` (replacing
-// its contents). False only when libpng fails (it has then said why on stderr).
+// its contents), through igzip where ISA-L was found at build time, else libpng.
+// False only when the encoder fails (it has then said why on stderr).
 bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png);
+// The libpng encoder, always built: the fallback, and what the fast one must match.
+bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png);
+#if defined(MARIVANE_HAVE_ISAL)
+bool encode_indexed_png_igzip(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png);
+#endif

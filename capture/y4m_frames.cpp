@@ -21,7 +21,12 @@ uint8_t* write_plane(const CapturedFrame& frame, int32_t scale, const uint8_t ta
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* source = &frame.pixels[static_cast<size_t>(y) * width];
         uint8_t* first = out;
-        for (size_t x = 0; x < width; ++x) std::memset(out + x * step, table[source[x]], step);
+        // A plain byte loop: a memset call per pixel costs more than the pixel.
+        if (step == 1)
+            for (size_t x = 0; x < width; ++x) out[x] = table[source[x]];
+        else
+            for (size_t x = 0; x < width; ++x)
+                for (size_t k = 0; k < step; ++k) out[x * step + k] = table[source[x]];
         out += out_width;
         for (int32_t k = 1; k < scale; ++k, out += out_width) std::memcpy(out, first, out_width);
     }

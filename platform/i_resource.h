@@ -17,7 +17,3 @@ struct ResourceData {
 
 // True and the bytes when found; bitmaps come without their 14-byte file header.
 bool i_find_resource(ResourceType type, const char* name, ResourceData* out);
-
-// Test hook: a name hidden here is not found, as if it had never been built in.
-void i_hide_resource(const char* name);
-void i_unhide_resources();

@@ -1,5 +1,7 @@
 // The table the resource embedder generates at build time.
 #pragma once
+#include "platform/i_resource.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,3 +14,6 @@ struct ResourceEntry {
 
 extern const ResourceEntry resource_table[];
 extern const size_t resource_count;
+
+// The lookup every backend's i_find_resource makes in that table.
+bool find_in_resource_table(ResourceType type, const char* name, ResourceData* out);

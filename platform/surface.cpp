@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MARIVANE_AVX2 1
+#endif
 
 namespace {
 
@@ -120,10 +124,72 @@ struct Rows {
     int32_t width, count;
 };
 
+#if defined(MARIVANE_AVX2)
+// Thirty-two pixels at once where the processor has AVX2. Sprites are mostly wholly
+// clear or wholly solid blocks: those need no read of the target, the clear ones no write.
+struct Block32 {
+    __m256i pixels;
+    bool changes; // false: every pixel is the key
+};
+
+__attribute__((target("avx2"))) Block32 keyed_block_32(const uint8_t* from, const uint8_t* to, __m256i keys)
+{
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i hole = _mm256_cmpeq_epi8(source, keys);
+    const auto holes = static_cast<uint32_t>(_mm256_movemask_epi8(hole));
+    if (holes == 0xFFFFFFFFu || holes == 0) return {source, holes == 0};
+    return {_mm256_blendv_epi8(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to)), hole), true};
+}
+
+__attribute__((target("avx2"))) void keyed_store_32(const uint8_t* from, uint8_t* to, __m256i keys)
+{
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i hole = _mm256_cmpeq_epi8(source, keys);
+    const auto holes = static_cast<uint32_t>(_mm256_movemask_epi8(hole));
+    if (holes == 0xFFFFFFFFu) return;
+    auto* target = reinterpret_cast<__m256i*>(to);
+    _mm256_storeu_si256(target, holes ? _mm256_blendv_epi8(source, _mm256_loadu_si256(target), hole) : source);
+}
+
+__attribute__((target("avx2"))) void store_32(uint8_t* to, const Block32& block)
+{
+    if (block.changes) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), block.pixels);
+}
+
+// A row that is not a whole number of blocks ends with one overlapping the block before
+// it; that one is worked out before anything is stored, so that it never reads back what
+// the row has just written (a load stalled behind the store).
+__attribute__((target("avx2"))) void keyed_rows_32(const Rows& rows, uint8_t key)
+{
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    const int32_t last = rows.width - 32;
+    for (int32_t row = 0; row < rows.count; ++row) {
+        uint8_t* to = rows.to + row * rows.to_pitch;
+        const uint8_t* from = rows.from + row * rows.from_pitch;
+        if (last % 32 == 0) {
+            for (int32_t i = 0; i <= last; i += 32) keyed_store_32(from + i, to + i, keys);
+            continue;
+        }
+        const Block32 tail = keyed_block_32(from + last, to + last, keys);
+        for (int32_t i = 0; i < last; i += 32) store_32(to + i, keyed_block_32(from + i, to + i, keys));
+        store_32(to + last, tail);
+    }
+}
+
+bool has_avx2()
+{
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
+}
+#endif
+
 // A pixel may be copied twice, the second time with the same result. So a row of 16 or
 // more ends with one block that overlaps the one before it, instead of a slow tail.
 void keyed_rows(const Rows& rows, uint8_t key)
 {
+#if defined(MARIVANE_AVX2)
+    if (rows.width >= 32 && has_avx2()) return keyed_rows_32(rows, key);
+#endif
 #if defined(__SSE2__)
     if (rows.width >= 16) {
         const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
@@ -131,9 +197,10 @@ void keyed_rows(const Rows& rows, uint8_t key)
         for (int32_t row = 0; row < rows.count; ++row) {
             uint8_t* to = rows.to + row * rows.to_pitch;
             const uint8_t* from = rows.from + row * rows.from_pitch;
+            const __m128i tail = keyed_block(from + last, to + last, keys); // before the row's stores
             for (int32_t i = 0; i < last; i += 16)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), keyed_block(from + i, to + i, keys));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last), keyed_block(from + last, to + last, keys));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last), tail);
         }
         return;
     }

@@ -27,13 +27,19 @@ struct Surfaces {
     }
 };
 
-// Deterministic noise in which about one pixel in three is the key.
-void fill_noise(Surface* surface, uint32_t seed, bool with_keys)
+// Deterministic noise in which about one pixel in three is the key; or, as in a
+// sprite, runs of 64 that are all key, all ink or that noise, so that whole blocks
+// are clear or solid.
+void fill_noise(Surface* surface, uint32_t seed, bool with_keys, bool in_runs = false)
 {
-    for (uint8_t& p : surface->pixels) {
+    for (size_t i = 0; i < surface->pixels.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
         const uint8_t value = static_cast<uint8_t>(seed >> 24);
-        p = with_keys && value % 3 == 0 ? key : value;
+        const size_t run = (i % static_cast<size_t>(surface->pitch)) / 64 % 3;
+        if (in_runs && run < 2)
+            surface->pixels[i] = run == 0 ? key : static_cast<uint8_t>(value | 8);
+        else
+            surface->pixels[i] = with_keys && value % 3 == 0 ? key : value;
     }
 }
 
@@ -42,31 +48,33 @@ void fill_noise(Surface* surface, uint32_t seed, bool with_keys)
 TEST(FastCopies, EveryWidthCopiesExactlyItsRectangle)
 {
     Surfaces s;
-    // Widths around the 8-pixel words and 16-pixel blocks, at offsets that
-    // put the rows out of step with both.
+    // Widths around the 8-pixel words and the 16- and 32-pixel blocks, at offsets
+    // that put the rows out of step with them.
     for (int32_t width = 1; width <= 110; ++width) {
         for (int32_t offset : {0, 1, 5}) {
             for (bool keyed : {true, false}) {
-                fill_noise(s.source, 17u * width + offset, true);
-                fill_noise(s.target, 31u * width + offset, false);
-                const std::vector<uint8_t> before = s.target->pixels;
-                const Rect rect{offset, 1, offset + width, 5};
-                const int32_t x = 3 + offset, y = 2;
-                ASSERT_EQ(i_blt_fast(s.target, x, y, s.source, rect, keyed), draw_ok);
-                for (int32_t ty = 0; ty < s.target->height; ++ty)
-                    for (int32_t tx = 0; tx < s.target->width; ++tx) {
-                        const size_t at = static_cast<size_t>(ty) * s.target->pitch + tx;
-                        uint8_t expected = before[at];
-                        const bool inside = tx >= x && tx < x + width && ty >= y && ty < y + 4;
-                        if (inside) {
-                            const uint8_t from = s.source->pixels[static_cast<size_t>(ty - y + 1) * s.source->pitch +
-                                                                  (tx - x + offset)];
-                            if (!keyed || from != key) expected = from;
+                for (bool runs : {false, true}) {
+                    fill_noise(s.source, 17u * width + offset, true, runs);
+                    fill_noise(s.target, 31u * width + offset, false);
+                    const std::vector<uint8_t> before = s.target->pixels;
+                    const Rect rect{offset, 1, offset + width, 5};
+                    const int32_t x = 3 + offset, y = 2;
+                    ASSERT_EQ(i_blt_fast(s.target, x, y, s.source, rect, keyed), draw_ok);
+                    for (int32_t ty = 0; ty < s.target->height; ++ty)
+                        for (int32_t tx = 0; tx < s.target->width; ++tx) {
+                            const size_t at = static_cast<size_t>(ty) * s.target->pitch + tx;
+                            uint8_t expected = before[at];
+                            const bool inside = tx >= x && tx < x + width && ty >= y && ty < y + 4;
+                            if (inside) {
+                                const uint8_t from = s.source->pixels[static_cast<size_t>(ty - y + 1) * s.source->pitch +
+                                                                      (tx - x + offset)];
+                                if (!keyed || from != key) expected = from;
+                            }
+                            ASSERT_EQ(s.target->pixels[at], expected)
+                                << "width " << width << " offset " << offset << (keyed ? " keyed" : " opaque")
+                                << (runs ? " runs" : " noise") << " at (" << tx << ", " << ty << ")";
                         }
-                        ASSERT_EQ(s.target->pixels[at], expected)
-                            << "width " << width << " offset " << offset << (keyed ? " keyed" : " opaque") << " at ("
-                            << tx << ", " << ty << ")";
-                    }
+                }
             }
         }
     }

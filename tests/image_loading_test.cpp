@@ -78,7 +78,7 @@ struct LoadingTest : ::testing::Test {
     void TearDown() override
     {
         release_display();
-        i_unhide_resources();
+        headless_unhide_resources();
         fs::current_path(old_dir);
         fs::remove_all(dir);
     }
@@ -282,9 +282,9 @@ TEST_F(LoadingTest, EachMissingImageEndsTheStartUpWithItsMessage)
     for (const SceneImage& image : scene_images) {
         IntroRun missing;
         start_headless(missing);
-        i_hide_resource(image.name);
+        headless_hide_resource(image.name);
         EXPECT_EQ(run_intro(), 0);
-        i_unhide_resources();
+        headless_unhide_resources();
         EXPECT_EQ(headless.last_message_box, image.failure_message);
         EXPECT_TRUE(missing.presents.empty());
         EXPECT_FALSE(display.device);
@@ -301,7 +301,7 @@ TEST_F(LoadingTest, AMissingResourceIsFoundAsAFileOfTheSameName)
     std::memcpy(&file[10], &offset, 4);
     file.insert(file.end(), tag.data, tag.data + tag.size);
     write("SIGNET", file);
-    i_hide_resource("SIGNET");
+    headless_hide_resource("SIGNET");
     headless_post_after(3, {msg_close, 0});
     EXPECT_EQ(run_intro(), 0);
     EXPECT_EQ(headless.message_boxes, 0u);
@@ -311,7 +311,7 @@ TEST_F(LoadingTest, AMissingResourceIsFoundAsAFileOfTheSameName)
 TEST_F(LoadingTest, AMalformedFileOfAMissingImagesNameIsAMissingImage)
 {
     write("SIGNET", {'B', 'M', 1, 2, 3});
-    i_hide_resource("SIGNET");
+    headless_hide_resource("SIGNET");
     EXPECT_EQ(run_intro(), 0);
     EXPECT_EQ(headless.last_message_box, "Loading Ozinar & Tervil failed!");
 }

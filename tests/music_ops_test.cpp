@@ -88,9 +88,9 @@ TEST_F(MusicTest, EscapeInTheOpeningNeverPlaysAndStillCleansUp)
 
 TEST_F(MusicTest, AStartupFailureOnlyDeletesTheFileAndTheSecondReleaseFindsNothing)
 {
-    i_hide_resource("FONT");
+    headless_hide_resource("FONT");
     run_intro();
-    i_unhide_resources();
+    headless_unhide_resources();
     EXPECT_EQ(headless.last_message_box, "Loading Font failed!");
     // The sound system was never started; both releases only stop what may run.
     EXPECT_EQ(operations_called(), (Calls{"stop_background", "close", "stop_background", "close"}));

@@ -38,6 +38,10 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
+// A built-in resource of that name is not found until unhidden, as in a build
+// without it. The name must outlive the hiding (a literal, as tests use).
+void headless_hide_resource(const char* name);
+void headless_unhide_resources();
 // Virtual milliseconds since program start: the time slept and added, plus
 // floor(presents x 1000 x fps_denominator / fps) for the frames shown.
 uint64_t headless_elapsed_ms();

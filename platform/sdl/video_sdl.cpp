@@ -1,10 +1,10 @@
 // Presentation on SDL: the 8-bit frame goes through a 256-entry colour table into a
 // streaming texture, scaled to fill the screen with its 4:3 shape and sharp pixels.
-// The present waits for the display refresh; where it cannot, a pacer sleeps so that
-// no more than one frame is shown per refresh period.
+// The frame clock decides, after each present, whether the picture stays for another
+// refresh or the next frame follows, and sleeps where the present does not wait.
 #include "platform/convert.h"
 #include "platform/i_video.h"
-#include "platform/pacer.h"
+#include "platform/sdl/frame_clock_sdl.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@ constexpr int frame_height = 480;
 
 SDL_Texture* frame_texture = nullptr;
 ColourTable colour_table;
-Pacer frame_pacer;
 
 // As large as fits with the 4:3 shape kept; a whole-number factor when one of 2 or
 // more fits, so that every pixel is the same size.
@@ -34,10 +33,7 @@ SDL_Rect picture_rect()
 
 void read_refresh_rate()
 {
-    SDL_DisplayMode mode;
-    int hz = 0;
-    if (SDL_GetWindowDisplayMode(sdl_window, &mode) == 0) hz = mode.refresh_rate;
-    set_refresh_rate(frame_pacer, hz);
+    frame_clock_watch_display();
 }
 
 // OpenGL drawn by the processor (no graphics card, or a virtual X server) costs many
@@ -113,7 +109,13 @@ DrawResult i_video_present(const Surface& shown, const Palette& palette)
     SDL_RenderClear(sdl_renderer);
     SDL_RenderCopy(sdl_renderer, frame_texture, nullptr, &target);
     SDL_RenderPresent(sdl_renderer);
-    pace(frame_pacer);
+    // A held frame is presented again, refresh by refresh: a present that waits for the
+    // refresh counts refreshes exactly, where a sleep could wake in the wrong one.
+    while (frame_clock_holds_frame()) {
+        SDL_RenderClear(sdl_renderer);
+        SDL_RenderCopy(sdl_renderer, frame_texture, nullptr, &target);
+        SDL_RenderPresent(sdl_renderer);
+    }
     return draw_ok;
 }
 

@@ -1,5 +1,6 @@
 // The window and its messages on SDL: SDL's events become the intro's messages,
 // and a small queue of our own lets the program post messages to itself.
+#include "platform/i_video.h"
 #include "platform/i_window.h"
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_state.h"
@@ -130,6 +131,9 @@ void i_show_window()
 void i_destroy_window()
 {
     if (!sdl_window) return;
+    // The renderer lives on the window's connection: destroyed after it (and after the
+    // video subsystem) it crashes under Wayland. The later release finds nothing to do.
+    i_video_release();
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
