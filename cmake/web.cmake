@@ -41,10 +41,13 @@ add_executable(marivane_web
   effects/writer.cpp
   music/music.cpp
   platform/message_queue.cpp
+  platform/pacer.cpp
   platform/random.cpp
+  platform/refresh_probe.cpp
   platform/resource.cpp
   platform/surface.cpp
   platform/web/frame_clock_web.cpp
+  platform/web/resource_web.cpp
   platform/web/sound_web.cpp
   platform/web/system_web.cpp
   platform/web/timer_web.cpp

@@ -1,7 +1,7 @@
 // Presentation on the page: the 8-bit frame goes through a 256-entry colour table
 // into RGBA pixels, which become the canvas's 640x480 backing store; the page's
 // style scales it with its 4:3 shape and sharp pixels. Each present waits for the
-// display refresh on which the 60 Hz frame clock puts it.
+// display refresh, and the picture stays there as long as the 60 Hz frame clock says.
 #include "platform/i_video.h"
 #include "platform/web/frame_clock_web.h"
 #include "platform/web/web_canvas.h"
@@ -22,7 +22,7 @@ struct CanvasFrame {
     uint32_t generation = 0;
     uint32_t rgba[frame_width * frame_height] = {};
     bool ready = false;
-    FrameClock clock;
+    WebFrameClock clock;
 };
 
 CanvasFrame canvas;
@@ -89,10 +89,16 @@ bool fits(const Surface& shown)
            shown.pixels.size() >= static_cast<size_t>(shown.pitch) * frame_height;
 }
 
-void wait_for_due_refresh()
+// The first refreshes measure the display; then the frame goes on the next one
+// and stays there for as many refreshes as the 60 Hz clock wants.
+void show_on_next_refresh()
 {
-    while (!frame_clock_refresh(canvas.clock, web_next_refresh())) {
-    }
+    while (!canvas.clock.display_known) web_frame_clock_measure(canvas.clock, web_next_refresh());
+    const double refresh_ms = web_next_refresh();
+    web_put_pixels(canvas.rgba, frame_width, frame_height);
+    bool holding = web_frame_clock_holds(canvas.clock, refresh_ms, true);
+    // Held: each further refresh shows the same picture once more.
+    while (holding) holding = web_frame_clock_holds(canvas.clock, web_next_refresh(), false);
 }
 
 } // namespace
@@ -106,7 +112,7 @@ DrawResult i_video_step(VideoStep step)
     case video_step_exclusive: return draw_ok;
     case video_step_mode:
         canvas.ready = true;
-        canvas.clock = FrameClock{};
+        canvas.clock = WebFrameClock{};
         return draw_ok;
     }
     return draw_failed;
@@ -117,8 +123,7 @@ DrawResult i_video_present(const Surface& shown, const Palette& palette)
     if (!canvas.ready || !fits(shown)) return draw_failed;
     update_colours(palette);
     convert(shown);
-    wait_for_due_refresh();
-    web_put_pixels(canvas.rgba, frame_width, frame_height);
+    show_on_next_refresh();
     ++web_clock.presents;
     return draw_ok;
 }

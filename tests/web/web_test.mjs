@@ -92,11 +92,13 @@ function probe() {
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         put.apply(this, args);
         ++state.puts;
-        const pixels = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
+        // How light the picture is, from a sample of what was put.
+        const image = args[0].data;
         let light = 0;
-        for (let i = 0; i < pixels.length; i += 4 * 61) light += pixels[i] + pixels[i + 1] + pixels[i + 2];
+        for (let i = 0; i < image.length; i += 4 * 61) light += image[i] + image[i + 1] + image[i + 2];
         state.light.push(light);
         if (!state.hashing) return;
+        const pixels = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
         let hash = 0x811c9dc5;
         for (let i = 0; i < pixels.length; i += 4) {
             hash = Math.imul(hash ^ pixels[i], 16777619);
@@ -259,7 +261,7 @@ async function sixtyFramesASecond(page, browserPid) {
     const cpu = (browserTicks(browserPid) - startTicks) / ticksPerSecond / seconds;
     const fps = (puts - startPuts) / seconds;
     check('about 60 frames a second over 10 s', fps > 57 && fps < 61, `${fps.toFixed(2)} frames a second`);
-    console.log(`info: Chromium used ${(cpu * 100).toFixed(0)}% of a core while showing (the test's canvas read-back included)`);
+    console.log(`info: Chromium used ${(cpu * 100).toFixed(0)}% of a core while showing`);
 }
 
 async function hiddenPageKeepsTheMusic(browser, page) {
