@@ -1,5 +1,6 @@
 #include "app/intro.h"
 #include "app/frame.h"
+#include "app/ending.h"
 #include "app/window.h"
 #include "display/display.h"
 #include "display/palette.h"
@@ -12,6 +13,7 @@
 #include "effects/waves.h"
 #include "effects/writer.h"
 #include "music/music.h"
+#include "platform/i_end_request.h"
 #include "platform/i_random.h"
 #include "platform/i_system.h"
 #include "platform/i_timer.h"
@@ -39,8 +41,13 @@ void image_reloaded_in_scene(Surface* surface)
 int32_t init_intro()
 {
     image_reloaded = image_reloaded_in_scene;
+    i_catch_end_requests();
     build_spiral();
     write_module_file();
+    if (end_was_requested()) {
+        release_all();
+        return 1;
+    }
     if (!open_window()) {
         // Nothing to show and no message, but the temporary module file must not stay.
         release_all();
@@ -72,17 +79,6 @@ int32_t report_startup_failure(int32_t code, const char* message)
     i_message_box(window_title, text);
     destroy_main_window();
     return code;
-}
-
-void release_all()
-{
-    release_display();
-    music_shutdown();
-}
-
-void hand_over()
-{
-    i_hand_over(follow_on_name);
 }
 
 int run_intro()

@@ -1,6 +1,10 @@
-#include "app/intro.h"
+#include "app/options.h"
+#include "platform/i_system.h"
 
-int main()
+#include <cstdio>
+
+int main(int argc, char* argv[])
 {
-    return run_intro();
+    i_open_standard_streams();
+    return run_command_line(argc, argv, stdout, stderr);
 }

@@ -1,6 +1,6 @@
 #include "app/window.h"
+#include "app/ending.h"
 #include "app/frame.h"
-#include "app/intro.h"
 
 bool main_window = false;
 bool app_active = false;
@@ -45,6 +45,11 @@ int32_t window_procedure(const Message& message)
         return 0;
     case msg_lbutton_down:
         on_press();
+        return 0;
+    case msg_end_request:
+        // In any phase at once, and without the hand-over.
+        note_end_request(message.wparam);
+        destroy_main_window();
         return 0;
     default:
         return default_handling(message);

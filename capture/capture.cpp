@@ -10,7 +10,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
-#include "platform/sound_drive.h"
+#include "platform/sound/sound_drive.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -24,6 +24,7 @@ add_custom_command(
   VERBATIM)
 
 add_executable(marivane_web
+  app/ending.cpp
   app/frame.cpp
   app/intro.cpp
   app/transitions.cpp
@@ -41,14 +42,16 @@ add_executable(marivane_web
   effects/writer.cpp
   music/music.cpp
   platform/message_queue.cpp
-  platform/pacer.cpp
+  platform/pacing/pacer.cpp
+  platform/pacing/refresh_probe.cpp
   platform/random.cpp
-  platform/refresh_probe.cpp
   platform/resource.cpp
-  platform/surface.cpp
+  platform/soft/surface.cpp
+  platform/web/end_request_web.cpp
   platform/web/frame_clock_web.cpp
   platform/web/resource_web.cpp
   platform/web/sound_web.cpp
+  platform/web/surface_web.cpp
   platform/web/system_web.cpp
   platform/web/timer_web.cpp
   platform/web/video_web.cpp

@@ -39,10 +39,6 @@ struct Surface {
     bool locked = false;
     Palette* palette = nullptr;       // attached palette (the visible surface only)
     Surface* attached_back = nullptr; // the back buffer of a flip chain
-    // Fault injection for tests: the next `busy_count` calls report still-drawing;
-    // a restore fails while `restore_fails` is set.
-    int32_t busy_count = 0;
-    bool restore_fails = false;
 };
 
 DrawResult i_create_surface(int32_t width, int32_t height, Surface** out);
@@ -74,6 +70,7 @@ void i_attach_palette(Surface* surface, Palette* palette);
 // backend presents the visible pixels through the attached palette.
 DrawResult i_flip(Surface* primary);
 
-// Test hooks: every live surface, and marking them all lost as a display switch would.
+// Every live surface marked lost, as a device reset or a display switch takes them.
 void i_mark_all_lost();
+// Surfaces made and not yet released.
 int32_t i_live_surface_count();

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// Descriptors 0, 1 and 2 that are closed are opened on /dev/null, so that no file
+// or connection opened later takes their place. The first thing the program does.
+void i_open_standard_streams();
+
 // Lines meant for a developer, never for the user: standard error.
 void i_debug_output(const char* text);
 

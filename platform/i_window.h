@@ -10,6 +10,7 @@ enum MessageId : uint32_t {
     msg_close,
     msg_destroy,
     msg_quit,             // wparam: the exit code
+    msg_end_request,      // from outside: wparam as i_end_requested() gives it
 };
 
 struct Message {
@@ -24,7 +25,14 @@ struct IconPixels {
     uint32_t argb[32 * 32];
 };
 
-// Borderless, full screen, on top, no mouse pointer. False when it cannot be made.
+enum WindowMode : int32_t {
+    window_full_screen = 0, // borderless, over the whole screen, on top
+    window_framed = 1,      // an ordinary resizable window, the picture a whole multiple of 640x480
+};
+
+// How the next window shows the picture; full screen unless asked otherwise.
+void i_set_window_mode(WindowMode mode);
+// No mouse pointer over it; see WindowMode. False when it cannot be made.
 bool i_create_window(const char* title, const IconPixels* icon);
 void i_show_window();
 void i_destroy_window();

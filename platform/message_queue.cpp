@@ -1,10 +1,21 @@
 #include "platform/message_queue.h"
 
-void queue_push(MessageQueue& queue, Message message)
+bool queue_push(MessageQueue& queue, Message message)
 {
-    if (queue.length == MessageQueue::size) return;
+    if (queue.length == MessageQueue::size) return false;
     queue.messages[(queue.head + queue.length) % MessageQueue::size] = message;
     ++queue.length;
+    return true;
+}
+
+uint32_t queue_room(const MessageQueue& queue)
+{
+    return MessageQueue::size - queue.length;
+}
+
+bool queue_takes_events(const MessageQueue& queue)
+{
+    return queue_room(queue) > MessageQueue::kept_for_posts;
 }
 
 Message queue_front(const MessageQueue& queue)

@@ -611,13 +611,11 @@ TEST_F(CaptureRunTest, ThePrintedCommandMakesTheVideo)
 {
     ToolRun run = run_tool(std::string("--out frames --frames 50 --fps 25 --audio music.wav") + fixed_start);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    std::string last = printed_command(run.out);
     ASSERT_EQ(last.rfind("ffmpeg ", 0), 0u) << run.out;
     if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
         GTEST_SKIP() << "ffmpeg is not installed";
-    std::string encode = "cd " + shell_quoted(dir.string()) + " && ffmpeg -loglevel error -y " +
-                         last.substr(7, last.size() - 8) + " < /dev/null";
-    ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+    ASSERT_EQ(run_printed_command(last), 0) << last;
     std::string probe = "cd " + shell_quoted(dir.string()) +
                         " && ffprobe -v error -show_entries stream=codec_type,r_frame_rate,nb_frames,width,height,"
                         "color_space -of default=noprint_wrappers=1 frames.mp4 > probe.txt";

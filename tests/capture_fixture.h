@@ -142,6 +142,19 @@ protected:
         run.err = read_text(dir / "tool.err");
         return run;
     }
+
+    // The last line the tool printed: the ffmpeg command that joins its output.
+    static std::string printed_command(const std::string& out)
+    {
+        return out.substr(out.rfind('\n', out.size() - 2) + 1);
+    }
+    // That command run by ffmpeg in the run's folder, quietly; its exit status.
+    int run_printed_command(const std::string& last) const
+    {
+        std::string encode = "cd " + shell_quoted(dir.string()) + " && ffmpeg -loglevel error -y " +
+                             last.substr(7, last.size() - 8) + " < /dev/null";
+        return std::system(encode.c_str());
+    }
 };
 
 } // namespace capture_test

@@ -3,7 +3,7 @@
 #include "capture/capture_rate.h"
 #include "capture_fixture.h"
 #include "platform/headless/headless.h"
-#include "platform/sound_drive.h"
+#include "platform/sound/sound_drive.h"
 
 using namespace capture_test;
 
@@ -119,13 +119,11 @@ TEST_F(CaptureRunTest, RunsAtFractionalRates)
     ToolRun png = run_tool(std::string("--out f --frames 30 --fps 59.94") + fixed_start);
     ASSERT_EQ(png.status, 0) << png.err;
     EXPECT_NE(png.out.find("at 60000/1001 fps"), std::string::npos) << png.out;
-    std::string last = png.out.substr(png.out.rfind('\n', png.out.size() - 2) + 1);
+    std::string last = printed_command(png.out);
     ASSERT_EQ(last.rfind("ffmpeg -framerate 60000/1001 ", 0), 0u) << last;
     if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
         GTEST_SKIP() << "ffmpeg is not installed";
-    std::string encode = "cd " + shell_quoted(dir.string()) + " && ffmpeg -loglevel error -y " +
-                         last.substr(7, last.size() - 8) + " < /dev/null";
-    ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+    ASSERT_EQ(run_printed_command(last), 0) << last;
     std::string probe = "cd " + shell_quoted(dir.string()) +
                         " && ffprobe -v error -show_entries stream=r_frame_rate,nb_frames -of compact f.mp4 > probe.txt";
     ASSERT_EQ(std::system(probe.c_str()), 0);

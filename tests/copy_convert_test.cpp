@@ -1,6 +1,6 @@
 // The fast paths of the software surfaces: keyed and opaque copies of every width,
 // blocks and words and their tails, and the palette conversion by pairs of pixels.
-#include "platform/convert.h"
+#include "platform/soft/convert.h"
 #include "platform/i_surface.h"
 
 #include <cstring>

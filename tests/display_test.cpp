@@ -97,10 +97,10 @@ TEST_F(DisplayTest, KeyedCopySkipsExactlyTheKey)
 
 TEST_F(DisplayTest, BusyDeviceIsRetriedUntilItTakesTheCall)
 {
-    display.back_buffer->busy_count = 5;
+    headless_make_busy(display.back_buffer, 5);
     EXPECT_EQ(blit_to_back(0, 0, source, Rect{0, 0, 8, 4}, false), 0);
     EXPECT_EQ(changed_pixels(), 32u);
-    display.back_buffer->busy_count = 3;
+    headless_make_busy(display.back_buffer, 3);
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
     EXPECT_TRUE(lock_surface(display.back_buffer, &pixels, &pitch));
@@ -128,24 +128,24 @@ TEST_F(DisplayTest, ALostSurfaceRestoresEverythingAndLeavesTheCopyOut)
 
 TEST_F(DisplayTest, AFontThatCannotBeRestoredKeepsTheWriterLost)
 {
-    display.font_surface->restore_fails = true;
+    headless_refuse_restore(display.font_surface, true);
     i_mark_all_lost();
     EXPECT_NE(restore_all(), 0);
     EXPECT_TRUE(display.writer_surface->lost);
     EXPECT_FALSE(display.scroll_surface->lost);
-    display.font_surface->restore_fails = false;
+    headless_refuse_restore(display.font_surface, false);
     EXPECT_EQ(restore_all(), 0); // the next pass tries again
     EXPECT_FALSE(display.writer_surface->lost);
 }
 
 TEST_F(DisplayTest, APrimaryThatCannotBeRestoredTouchesNothingElse)
 {
-    display.primary_surface->restore_fails = true;
+    headless_refuse_restore(display.primary_surface, true);
     i_mark_all_lost();
     EXPECT_NE(restore_all(), 0);
     EXPECT_TRUE(display.scroll_surface->lost);
     EXPECT_TRUE(display.writer_surface->lost);
-    display.primary_surface->restore_fails = false;
+    headless_refuse_restore(display.primary_surface, false);
 }
 
 TEST_F(DisplayTest, PresentShowsTheBackBufferAndSwaps)

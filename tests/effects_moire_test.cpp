@@ -209,7 +209,7 @@ TEST_F(MoireTest, OnlyTheBottomFillDecidesARetry)
     };
     for (const Case& c : cases) {
         clear_back_buffer_to_sentinel();
-        display.back_buffer->busy_count = c.busy_answers;
+        headless_make_busy(display.back_buffer, c.busy_answers);
         draw_moire_frame();
         Surface* back = display.back_buffer;
         EXPECT_EQ(static_cast<size_t>(std::count(back->pixels.begin(), back->pixels.end(), 255)), c.outline)

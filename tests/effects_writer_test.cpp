@@ -194,7 +194,7 @@ TEST_F(WriterTest, BusySecondFillRepeatsThePair)
 {
     fill_page(7);
     writer.wipe_row = 10;
-    display.writer_surface->busy_count = 2;
+    headless_make_busy(display.writer_surface, 2);
     wipe_step();
     EXPECT_TRUE(row_is(11, writer_background));
     EXPECT_TRUE(row_is(138, writer_background));

@@ -157,7 +157,10 @@ void parse_result(const std::string& text, Capture& result)
 std::string join(const std::vector<uint32_t>& values)
 {
     std::string text;
-    for (uint32_t value : values) text += (text.empty() ? "" : " ") + std::to_string(value);
+    for (uint32_t value : values) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(value);
+    }
     return text;
 }
 

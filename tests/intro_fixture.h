@@ -39,6 +39,7 @@ inline void reset_app_state()
     tag_slide = {};
     app_active = false;
     main_window = false;
+    end_request = 0;
 }
 
 // A fresh headless process whose presents are recorded into `run`.

@@ -18,7 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
-#include "platform/sound_drive.h"
+#include "platform/sound/sound_drive.h"
 
 #include <algorithm>
 #include <chrono>
@@ -164,14 +164,14 @@ void lose_everything(Recovery& r, uint32_t frame)
 void refuse_font_restore(Recovery& r, uint32_t frame, uint32_t frames)
 {
     lose_everything(r, frame);
-    display.font_surface->restore_fails = true;
+    headless_refuse_restore(display.font_surface, true);
     r.refused_until = std::max(r.refused_until, frame + frames);
     r.settle_frame = std::max(r.settle_frame, r.refused_until + 1);
 }
 
 void end_refused_restores(Recovery& r, uint32_t frame)
 {
-    if (r.refused_until == frame && display.font_surface) display.font_surface->restore_fails = false;
+    if (r.refused_until == frame && display.font_surface) headless_refuse_restore(display.font_surface, false);
 }
 
 // Surfaces whose every use retries while busy; a busy back buffer is taken up by the
@@ -236,7 +236,7 @@ void apply_event(const Event& e, bool faults, Recovery& r, FaultCounts& counts)
         counts.refused_frames += e.amount;
         break;
     case Fault::busy:
-        if (Surface* s = busy_target(e.detail)) s->busy_count += static_cast<int32_t>(e.amount);
+        if (Surface* s = busy_target(e.detail)) headless_make_busy(s, static_cast<int32_t>(e.amount));
         ++counts.busy;
         counts.busy_calls += e.amount;
         break;

@@ -53,6 +53,7 @@ void headless_reset()
     headless = HeadlessState{};
     queue = MessageQueue{};
     script_length = 0;
+    headless_clear_surface_faults();
 }
 
 void headless_post_after(uint32_t after_presents, Message message)
@@ -90,8 +91,14 @@ uint64_t headless_sample_frames(uint64_t presents)
     return time_of_presents(presents, audio_rate);
 }
 
+void i_set_window_mode(WindowMode mode)
+{
+    headless.window_mode = mode;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
+    ++headless.windows_asked;
     if (headless.fail_window) return false;
     headless.window_exists = true;
     return true;

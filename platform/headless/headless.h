@@ -30,6 +30,8 @@ struct HeadlessState {
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
     const char* program = "marivane"; // starts every line the backend writes to standard error
+    WindowMode window_mode = window_full_screen;
+    uint32_t windows_asked = 0;   // calls of i_create_window
 };
 
 extern HeadlessState headless;
@@ -38,6 +40,11 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
+// The device answers still-drawing to the next `calls` calls that meet `surface`;
+// or refuses to restore it while `refuse` holds. headless_reset clears both.
+void headless_make_busy(const Surface* surface, int32_t calls);
+void headless_refuse_restore(const Surface* surface, bool refuse);
+void headless_clear_surface_faults();
 // A built-in resource of that name is not found until unhidden, as in a build
 // without it. The name must outlive the hiding (a literal, as tests use).
 void headless_hide_resource(const char* name);

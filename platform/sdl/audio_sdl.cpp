@@ -1,19 +1,22 @@
 // The audio output through SDL2: a queue on the default device, which SDL plays
 // from its own thread.
 #include "platform/i_audio.h"
+#include "platform/posix/quiet_stderr.h"
 
 #include <SDL.h>
+
+#include <cstdio>
 
 namespace {
 
 SDL_AudioDeviceID audio_device = 0;
 
-} // namespace
-
-bool i_audio_open()
+// Each sound library that SDL tries writes its own complaints when it finds no
+// device (ALSA alone eight lines); one line of ours says what came of it instead.
+SDL_AudioDeviceID open_device()
 {
-    if (audio_device != 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(audio_rate);
     wanted.format = AUDIO_S16SYS;
@@ -21,9 +24,19 @@ bool i_audio_open()
     wanted.samples = 1024;
     wanted.callback = nullptr; // queued, not pulled
     // No changes allowed: SDL converts to whatever the device needs.
-    audio_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
+
+} // namespace
+
+bool i_audio_open()
+{
+    if (audio_device != 0) return false;
+    audio_device = open_device();
     if (audio_device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::fprintf(stderr, "marivane: no sound output (%s); the show is silent\n", SDL_GetError());
         return false;
     }
     SDL_PauseAudioDevice(audio_device, 0);

@@ -1,84 +1,151 @@
-// Presentation on SDL: the 8-bit frame goes through a 256-entry colour table into a
-// streaming texture, scaled to fill the screen with its 4:3 shape and sharp pixels.
-// The frame clock decides, after each present, whether the picture stays for another
-// refresh or the next frame follows, and sleeps where the present does not wait.
-#include "platform/convert.h"
+// Presentation on SDL: the 8-bit frame is shown scaled to fill the screen with its 4:3
+// shape and sharp pixels. Where drawing is done by the processor anyway (no graphics
+// card, a virtual X server) the frame is converted straight into the window's own
+// pixels and only what changed is sent; with a graphics card it goes through a
+// streaming texture. The frame clock decides, after each present, whether the
+// picture stays for another refresh or the next frame follows, and sleeps where the
+// present does not wait.
 #include "platform/i_video.h"
 #include "platform/sdl/frame_clock_sdl.h"
+#include "platform/sdl/present_probe_sdl.h"
+#include "platform/sdl/present_texture_sdl.h"
+#include "platform/sdl/present_window_sdl.h"
+#include "platform/sdl/renderer_choice_sdl.h"
 #include "platform/sdl/sdl_state.h"
-
-#include <algorithm>
-
-SDL_Renderer* sdl_renderer = nullptr;
+#include "platform/sdl/video_sdl.h"
 
 namespace {
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
+enum PresentPath { path_none, path_window, path_texture };
+enum Renewal { renew_nothing, renew_texture, renew_renderer };
 
-SDL_Texture* frame_texture = nullptr;
-ColourTable colour_table;
+struct Presentation {
+    PresentPath path = path_none;
+    Renewal renewal = renew_nothing;
+};
 
-// As large as fits with the 4:3 shape kept; a whole-number factor when one of 2 or
-// more fits, so that every pixel is the same size.
-SDL_Rect picture_rect()
-{
-    int width = frame_width, height = frame_height;
-    SDL_GetRendererOutputSize(sdl_renderer, &width, &height);
-    double fit = std::min(double(width) / frame_width, double(height) / frame_height);
-    double scale = fit >= 2.0 ? double(int(fit)) : fit;
-    int w = int(frame_width * scale), h = int(frame_height * scale);
-    return {(width - w) / 2, (height - h) / 2, w, h};
-}
+Presentation presentation;
 
 void read_refresh_rate()
 {
     frame_clock_watch_display();
 }
 
-// OpenGL drawn by the processor (no graphics card, or a virtual X server) costs many
-// times more than SDL's own software renderer sending the picture straight to the
-// display, so that is taken instead.
-bool renders_in_software_gl()
+// OpenGL drawn by the processor costs many times more than writing the window's
+// pixels ourselves, so a renderer that turns out to be one is not kept.
+bool create_accelerated_renderer()
 {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned gl_renderer = 0x1F01;
-    const char* name = get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
-    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "swrast"));
+    if (!graphics_card_likely()) return false;
+    if (!create_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return false;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && renders_in_software_gl(sdl_renderer)) {
+        destroy_renderer();
+        return false;
+    }
+    return true;
 }
 
+// The graphics card where one is likely, else the window's own pixels, else SDL's
+// software renderer; each failure falls through to the next.
 bool create_device()
 {
-    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (sdl_renderer && renders_in_software_gl() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-        SDL_DestroyRenderer(sdl_renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl_renderer = nullptr;
+    if (create_accelerated_renderer()) {
+        presentation.path = path_texture;
+    } else if (open_window_picture()) {
+        presentation.path = path_window;
+    } else if (create_renderer(SDL_RENDERER_SOFTWARE)) {
+        presentation.path = path_texture;
+    } else {
+        presentation.path = path_none;
     }
-    if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
-    return sdl_renderer != nullptr;
+    return presentation.path != path_none;
 }
 
+// A borderless window on top that already covers the screen is full screen where no
+// window manager runs; asking SDL anyway costs 100 ms of waiting for an answer that
+// never comes.
+bool covers_screen_already()
+{
+    SDL_Rect screen;
+    int x = 0, y = 0, w = 0, h = 0;
+    const int display_index = SDL_GetWindowDisplayIndex(sdl_window);
+    if (display_index < 0 || SDL_GetDisplayBounds(display_index, &screen) != 0) return false;
+    SDL_GetWindowPosition(sdl_window, &x, &y);
+    SDL_GetWindowSize(sdl_window, &w, &h);
+    return x == screen.x && y == screen.y && w == screen.w && h == screen.h && window_manager_absent();
+}
+
+// A framed window stays among the others; only full screen takes the display.
 bool take_screen()
 {
-    if (SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (sdl_window_mode == window_full_screen && !covers_screen_already() &&
+        SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
     SDL_RaiseWindow(sdl_window);
     read_refresh_rate();
     return true;
 }
 
-bool create_frame_texture()
+bool prepare_frames()
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    frame_texture = SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      frame_width, frame_height);
-    return frame_texture != nullptr;
+    return presentation.path == path_window || create_frame_texture();
+}
+
+void close_paths()
+{
+    close_window_picture();
+    destroy_renderer();
+    presentation.path = path_none;
+}
+
+// After a reset or a failed send: the texture again, else the renderer too, else
+// whatever path can still be had.
+void renew()
+{
+    const Renewal renewal = presentation.renewal;
+    presentation.renewal = renew_nothing;
+    if (presentation.path == path_window) {
+        redraw_window_picture();
+        return;
+    }
+    destroy_frame_texture();
+    if (renewal == renew_texture && presentation.path == path_texture && create_frame_texture()) return;
+    close_paths();
+    if (create_device() && prepare_frames()) {
+        read_refresh_rate(); // the new path's presents may wait for the refresh, or not
+        return;
+    }
+    close_paths();
+}
+
+// Lost: every surface goes through the program's recovery, and the means of showing
+// them are renewed before the next frame.
+DrawResult lose_everything(Renewal renewal)
+{
+    i_mark_all_lost();
+    if (renewal > presentation.renewal) presentation.renewal = renewal;
+    return draw_surface_lost;
+}
+
+DrawResult send(const Surface& shown, const Palette& palette)
+{
+    if (presentation.path == path_window) {
+        DrawResult result = present_window_picture(shown, palette);
+        if (result != draw_invalid_rect) return result;
+        // A window smaller than the frame: SDL's renderer shrinks it.
+        close_paths();
+        if (create_renderer(SDL_RENDERER_SOFTWARE) && create_frame_texture()) presentation.path = path_texture;
+        return draw_failed;
+    }
+    if (presentation.path == path_texture) return present_texture_picture(shown, palette);
+    return draw_failed;
 }
 
 } // namespace
+
+void video_device_reset(bool device_lost)
+{
+    lose_everything(device_lost ? renew_renderer : renew_texture);
+}
 
 DrawResult i_video_step(VideoStep step)
 {
@@ -86,46 +153,37 @@ DrawResult i_video_step(VideoStep step)
     bool done = false;
     SDL_RendererInfo info;
     switch (step) {
-    case video_step_device: done = create_device(); break;
-    case video_step_interface: done = sdl_renderer && SDL_GetRendererInfo(sdl_renderer, &info) == 0; break;
+    case video_step_device:
+        start_present_probe();
+        done = create_device();
+        break;
+    case video_step_interface:
+        done = presentation.path == path_window || (sdl_renderer && SDL_GetRendererInfo(sdl_renderer, &info) == 0);
+        break;
     case video_step_exclusive: done = take_screen(); break;
-    case video_step_mode: done = create_frame_texture(); break;
+    case video_step_mode: done = prepare_frames(); break;
     }
     return done ? draw_ok : draw_failed;
 }
 
 DrawResult i_video_present(const Surface& shown, const Palette& palette)
 {
-    if (!frame_texture || shown.width != frame_width || shown.height != frame_height) return draw_failed;
-    update_colour_table(colour_table, palette);
-    void* texels = nullptr;
-    int texel_pitch = 0;
-    if (SDL_LockTexture(frame_texture, nullptr, &texels, &texel_pitch) != 0) return draw_failed;
-    convert_indices(shown.pixels.data(), shown.pitch, frame_width, frame_height, colour_table,
-                    static_cast<uint8_t*>(texels), texel_pitch);
-    SDL_UnlockTexture(frame_texture);
-    SDL_Rect target = picture_rect();
-    SDL_SetRenderDrawColor(sdl_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_renderer);
-    SDL_RenderCopy(sdl_renderer, frame_texture, nullptr, &target);
-    SDL_RenderPresent(sdl_renderer);
+    if (presentation.renewal != renew_nothing) renew();
+    DrawResult result = probe_before_present() ? draw_surface_lost : send(shown, palette);
+    probe_after_present(shown, palette, result == draw_ok);
+    if (result == draw_surface_lost) return lose_everything(renew_texture);
+    if (result != draw_ok) return result;
     // A held frame is presented again, refresh by refresh: a present that waits for the
     // refresh counts refreshes exactly, where a sleep could wake in the wrong one.
-    while (frame_clock_holds_frame()) {
-        SDL_RenderClear(sdl_renderer);
-        SDL_RenderCopy(sdl_renderer, frame_texture, nullptr, &target);
-        SDL_RenderPresent(sdl_renderer);
-    }
+    while (frame_clock_holds_frame())
+        if (presentation.path == path_texture) present_texture_again();
     return draw_ok;
 }
 
 void i_video_release()
 {
-    if (frame_texture) SDL_DestroyTexture(frame_texture);
-    frame_texture = nullptr;
-    if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
-    sdl_renderer = nullptr;
-    colour_table.palette = nullptr;
+    close_paths();
+    presentation.renewal = renew_nothing;
     if (sdl_window) {
         // The display goes back to the desktop: nothing of the intro stays on screen.
         SDL_SetWindowFullscreen(sdl_window, 0);

@@ -1,17 +1,30 @@
 // The window and its messages on SDL: SDL's events become the intro's messages,
 // and a small queue of our own lets the program post messages to itself.
+#include "platform/i_end_request.h"
 #include "platform/i_video.h"
 #include "platform/i_window.h"
 #include "platform/message_queue.h"
+#include "platform/posix/quiet_stderr.h"
+#include "platform/sdl/display_loss_sdl.h"
+#include "platform/sdl/end_request_sdl.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/video_sdl.h"
+#include "platform/window_size.h"
 
 #include <cstdio>
 
 SDL_Window* sdl_window = nullptr;
+WindowMode sdl_window_mode = window_full_screen;
 
 namespace {
 
 MessageQueue queue;
+bool end_request_delivered = false;
+
+// Events the intro has no use for are not queued at all, so that a burst of typing
+// costs SDL's queue one entry per key.
+constexpr Uint32 unused_events[] = {SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_MOUSEMOTION,
+                                    SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL};
 
 void push(Message message)
 {
@@ -44,7 +57,8 @@ void translate(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        push({msg_close, 0});
+        // A lost display comes as an end request from the pump instead.
+        if (!quit_means_display_lost()) push({msg_close, 0});
         break;
     case SDL_WINDOWEVENT:
         translate_window_event(event.window);
@@ -57,15 +71,53 @@ void translate(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) push({msg_lbutton_down, 0});
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        video_device_reset(true);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        video_device_reset(false);
+        break;
     default:
         break;
     }
 }
 
+// On a lost display SDL would wait for ever for the server to confirm that the window
+// is hidden: the window is let go without a word to the server, and every later
+// call finds no window.
+void let_go_of_lost_display()
+{
+    if (!display_lost() || !sdl_window) return;
+    sdl_window = nullptr;
+    forget_display();
+    end_events_closing();
+}
+
+void take_end_request()
+{
+    let_go_of_lost_display();
+    if (end_request_delivered) return;
+    uint32_t cause = i_end_requested();
+    if (cause == 0) return;
+    end_request_delivered = true;
+    push({msg_end_request, cause});
+}
+
+// Takes SDL's events only while they fit: what does not stays in SDL's queue for a
+// later turn, so no key press or close request is ever lost.
 void pump()
 {
+    take_end_request();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translate(event);
+    while (queue_takes_events(queue) && SDL_PollEvent(&event)) translate(event);
+    take_end_request();
+}
+
+void close_video()
+{
+    forget_display();
+    end_events_closing();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void set_icon(const IconPixels* icon)
@@ -87,34 +139,63 @@ bool open_display()
         std::fprintf(stderr, "marivane: no display can be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int started;
+    {
+        // A display that cannot be reached makes SDL try Wayland too, which complains.
+        QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
         std::fprintf(stderr, "marivane: no display can be opened (%s)\n", SDL_GetError());
         return false;
     }
+    end_events_opened();
     const char* driver = SDL_GetCurrentVideoDriver();
     bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && !asked_for_driver) {
         std::fprintf(stderr, "marivane: no display can be opened (no X11 or Wayland display found)\n");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        close_video();
         return false;
     }
+    for (Uint32 type : unused_events) SDL_EventState(type, SDL_IGNORE);
     return true;
+}
+
+SDL_Window* create_full_screen_window(const char* title)
+{
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+}
+
+// The usable area leaves out the desktop's panels.
+SDL_Window* create_framed_window(const char* title)
+{
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    WindowSize size = framed_window_size(usable.w, usable.h);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
 } // namespace
 
+void i_set_window_mode(WindowMode mode)
+{
+    sdl_window_mode = mode;
+}
+
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
-    sdl_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title) : create_full_screen_window(title);
     if (!sdl_window) {
         std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        close_video();
         return false;
     }
+    watch_display_loss();
     set_icon(icon);
     SDL_ShowCursor(SDL_DISABLE);
     return true;
@@ -130,13 +211,14 @@ void i_show_window()
 
 void i_destroy_window()
 {
+    let_go_of_lost_display();
     if (!sdl_window) return;
     // The renderer lives on the window's connection: destroyed after it (and after the
     // video subsystem) it crashes under Wayland. The later release finds nothing to do.
     i_video_release();
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    close_video();
 }
 
 void i_hide_cursor()
@@ -159,6 +241,7 @@ void i_wait_message()
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) return;
         translate(event);
+        pump();
     }
 }
 
@@ -171,12 +254,4 @@ Message i_get_message()
 void i_post_message(Message message)
 {
     push(message);
-}
-
-void i_message_box(const char* caption, const char* text)
-{
-    // The window stays on top of everything: out of the way, or it would hide the box.
-    if (sdl_window) SDL_HideWindow(sdl_window);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
 }

@@ -16,6 +16,9 @@ EM_JS(void, web_console_debug, (const char* text), { console.debug(UTF8ToString(
 
 } // namespace
 
+// The page's program has no standard streams to repair.
+void i_open_standard_streams() {}
+
 void i_debug_output(const char* text)
 {
     web_console_debug(text);

@@ -107,6 +107,9 @@ void listen()
 
 } // namespace
 
+// The canvas always fills the browser's window, whatever was asked.
+void i_set_window_mode(WindowMode) {}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     if (!web_has_canvas()) return false;

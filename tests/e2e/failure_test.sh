@@ -323,8 +323,14 @@ show_and_farewell() { # name, env arguments...
         || fail "$name: ended $took s after Escape"
 }
 
-# No audio device: the show runs in silence.
-show_and_farewell no-audio SDL_AUDIODRIVER=no-such-driver
+# No audio device: the show runs in silence, with at most one line about it.
+for audio in no-such-driver ""; do
+    show_and_farewell "no-audio${audio:+-$audio}" SDL_AUDIODRIVER="$audio" && {
+        lines=$(grep -ci -E "alsa|audio|sound|xdg_runtime" "$dir/stderr")
+        [ "$lines" -le 1 ] && pass "no-audio${audio:+-$audio}: $lines line(s) about it" \
+            || fail "no-audio${audio:+-$audio}: $lines lines: $(head -c 300 "$dir/stderr")"
+    }
+done
 
 # The temporary folder is missing, or a file: no module file, a silent show.
 show_and_farewell tmpdir-missing TMPDIR="$work/tmpdir-missing/none/deeper" \
@@ -361,6 +367,217 @@ not_a_program() { head -c 256 /dev/urandom | tr -d '#' > "$1"; chmod 0755 "$1"; 
 follow_on_broken follow-on-directory as_directory
 follow_on_broken follow-on-not-executable not_executable
 follow_on_broken follow-on-not-a-program not_a_program
+
+# The processes that run with the case's private temporary folder in their
+# environment: the intro, the failure box's processes, the follow-on.
+processes_of_case() { # folder
+    local p
+    for p in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null < "$p/environ" | grep -qxF "TMPDIR=$1/tmp" && echo "${p#/proc/}"
+    done
+}
+
+# A virtual X server of the case's own, which it may kill. Sets xdisplay and xpid.
+private_xvfb() { # depth, folder
+    mkdir -p "$2"
+    Xvfb -displayfd 3 -screen 0 1024x768x"$1" -nolisten tcp 3>"$2/display" >/dev/null 2>&1 &
+    xpid=$!
+    helpers+=($xpid)
+    for _ in $(seq 100); do [ -s "$2/display" ] && break; sleep 0.05; done
+    xdisplay=":$(head -n1 "$2/display")"
+}
+
+# Until the failure message box is up: a process of the case's besides the intro, and
+# a window of that name on screen.
+wait_for_box() { # seconds
+    local deadline
+    deadline=$(echo "$(now) + $1" | bc)
+    while holds "$(now)" "<" "$deadline"; do
+        if [ -n "$(processes_of_case "$dir" | grep -vx "$pid")" ] \
+            && [ -n "$(xhelper shown Marivane 2>/dev/null)" ]; then
+            sleep 0.3
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Brings the intro just started to a phase; false when it never gets there.
+reach() { # phase, name
+    case $1 in
+        pause) sleep 0.8 ;;
+        opening) take_window "$2" || return 1; sleep 0.3 ;;
+        show) take_window "$2" && wait_for_sound "$sound" 20 || return 1; sleep 0.3 ;;
+        farewell) reach show "$2" || return 1; send escape; sleep 0.3 ;;
+        box) wait_for_box 20 ;;
+    esac
+}
+
+# A signal, or the X server killed (xkill), in one phase: the intro ends at once with
+# 0, leaves no file and no process, starts no follow-on and says why in one line.
+end_by() { # phase, fault
+    local phase=$1 fault=$2 name="$2-in-$1" sent took limit=1 line
+    local -x DISPLAY=$DISPLAY
+    xpid=""
+    if [ "$phase" = box ]; then
+        # A screen of 256 colours, which the display cannot use: the failure message.
+        private_xvfb 8 "$work/x-$name"
+        DISPLAY=$xdisplay
+    elif [ "$fault" = xkill ]; then
+        private_xvfb 24 "$work/x-$name"
+        DISPLAY=$xdisplay
+    fi
+    start_intro "$name"
+    make_follow_on "$dir"
+    reach "$phase" "$name" || { fail "$name: the $phase never came"; give_up; return; }
+    sent=$(now)
+    if [ "$fault" = xkill ]; then kill "$xpid"; else kill -"$fault" "$pid"; fi
+    wait_for_exit "$pid" 10
+    pid=""
+    took=$(elapsed "$sent")
+    check_clean_end "$name"
+    # In the pause the program holds no connection yet: it learns of the loss when
+    # the pause ends and it opens the display.
+    [ "$fault/$phase" = xkill/pause ] && limit=2.2
+    holds "$took" "<" "$limit" && pass "$name: ended after $took s" || fail "$name: took $took s"
+    [ ! -e "$dir/started" ] && pass "$name: no follow-on" || fail "$name: the follow-on was started"
+    local left
+    left=$(processes_of_case "$dir")
+    [ -z "$left" ] && pass "$name: no process left" || fail "$name: processes left: $left"
+    case $fault/$phase in
+        xkill/pause) line="no display" ;;
+        xkill/*) line="the display went away" ;;
+        *) line="SIG$fault received" ;;
+    esac
+    [ "$(grep -c "$line" "$dir/stderr")" = 1 ] && pass "$name: said \"$line\"" \
+        || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+}
+
+for phase in pause opening show farewell box; do
+    for fault in INT TERM HUP QUIT xkill; do
+        end_by "$phase" "$fault"
+    done
+done
+end_helpers
+
+# Killed outright while the failure message is shown: the box goes with it.
+kill_in_box() {
+    local -x DISPLAY
+    private_xvfb 8 "$work/x-kill-in-box"
+    DISPLAY=$xdisplay
+    start_intro kill-in-box
+    wait_for_box 20 || { fail "kill-in-box: the box never came"; give_up; return; }
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    sleep 0.3
+    local left
+    left=$(processes_of_case "$dir")
+    [ -z "$left" ] && [ -z "$(xhelper shown Marivane)" ] && pass "kill-in-box: the box went with the program" \
+        || fail "kill-in-box: left: processes $left, windows $(xhelper shown Marivane)"
+    kill "$xpid" 2>/dev/null
+}
+kill_in_box
+
+# A broken pipe only fails the write: the program goes on.
+start_intro sigpipe
+if take_window sigpipe; then
+    kill -PIPE "$pid"
+    sleep 0.3
+    kill -0 "$pid" 2>/dev/null && pass "sigpipe: still running" || fail "sigpipe: it ended"
+    send escape
+    wait_for_exit "$pid" 20
+    pid=""
+    check_clean_end sigpipe
+else
+    give_up
+fi
+
+# Started with closed standard streams, as some launchers do: the show, the
+# farewell and a clean end.
+closed_streams() { # which: stderr | all
+    local name="closed-$1" sent
+    dir="$work/$name"
+    mkdir -p "$dir/tmp"
+    sound="$dir/sound.raw"
+    local run=(env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$intro")
+    case $1 in
+        stderr) (cd "$dir" && exec "${run[@]}" 2>&-) & ;;
+        all) (cd "$dir" && exec "${run[@]}" <&- >&- 2>&-) & ;;
+    esac
+    pid=$!
+    take_window "$name" && wait_for_sound "$sound" 20 || { fail "$name: the show never came"; give_up; return; }
+    sent=$(now)
+    send escape
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$sent")
+    check_clean_end "$name"
+    holds "$took" ">=" "$fade_at_least" && holds "$took" "<" 6 && pass "$name: the farewell, then the end ($took s)" \
+        || fail "$name: ended $took s after Escape"
+}
+closed_streams stderr
+closed_streams all
+
+# Bursts of key presses sent in one write, as auto-typers and macro pads do, and then
+# Escape or the window manager's close: neither is lost.
+burst_then() { # count, last: escape | close
+    local name="burst-$1-$2" sent
+    start_intro "$name"
+    make_follow_on "$dir"
+    take_window "$name" && wait_for_sound "$sound" 20 || { fail "$name: the show never came"; give_up; return; }
+    local intro_pid=$pid
+    xhelper burst "$1" "$([ "$2" = escape ] && echo 1 || echo 2)" "$id"
+    sent=$(now)
+    wait_for_exit "$pid" 30
+    pid=""
+    took=$(elapsed "$sent")
+    check_clean_end "$name"
+    if [ "$2" = escape ]; then
+        holds "$took" ">=" "$fade_at_least" && holds "$took" "<" 8 && pass "$name: the farewell ran ($took s after the burst)" \
+            || fail "$name: ended $took s after the burst"
+    else
+        holds "$took" "<" "$at_once" && pass "$name: closed $took s after the burst" || fail "$name: took $took s"
+        check_follow_on "$name" "$intro_pid"
+    fi
+}
+for count in 200 10000; do
+    for last in escape close; do
+        burst_then "$count" "$last"
+    done
+done
+
+# A working directory whose path is longer than the system takes whole (PATH_MAX):
+# the follow-on is still found and started.
+part=$(printf '%0200d' 0)
+in_deep() { # command... : run in the deep folder
+    (cd "$dir" && for _ in $(seq 25); do cd "$part" || exit 1; done && "$@")
+}
+dir="$work/long-cwd"
+mkdir -p "$dir/tmp"
+(cd "$dir" && for _ in $(seq 25); do mkdir "$part" && cd "$part" || exit 1; done)
+in_deep make_follow_on .
+sound="$dir/sound.raw"
+(cd "$dir" && for _ in $(seq 25); do cd "$part" || exit 1; done \
+    && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$intro" 2>"$dir/stderr") &
+pid=$!
+if take_window long-cwd; then
+    intro_pid=$pid
+    sleep 0.3
+    send close "$id"
+    wait_for_exit "$pid" 20
+    pid=""
+    check_clean_end long-cwd
+    depth=$(in_deep pwd | wc -c)
+    read -r count follow_pid left windows < <(in_deep cat started 2>/dev/null)
+    [ "${follow_pid:-}" = "$intro_pid" ] && [ "$depth" -gt 4096 ] \
+        && pass "long-cwd: the follow-on started in a folder of $depth characters" \
+        || fail "long-cwd: follow-on not started (pid ${follow_pid:-none}, path $depth characters)"
+else
+    give_up
+fi
 
 echo "$failures failed"
 [ "$failures" = 0 ]

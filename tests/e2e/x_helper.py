@@ -9,21 +9,63 @@
   snapshot X Y W H    print a digest of that part of the screen
   colours X Y W H     print how many colours that part of the screen shows (every
                       fourth pixel of every fourth row)
+  blocks X Y W H      print how many of the 2x2 blocks that tile that part of the
+                      screen (from X,Y) hold more than one colour, and its colours
+  shown NAME          print the top-level windows called NAME that are on screen
+  burst COUNT LAST WINDOW
+                      COUNT presses and releases of the "a" key through XTEST, then
+                      LAST (0: nothing, 1: Escape, 2: the close request to WINDOW),
+                      all sent in one write
 """
+import array
 import hashlib
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
 
 
-def close(dpy, window_id):
+def queue_close(dpy, window_id):
     window = dpy.create_resource_object("window", window_id)
     protocols = dpy.intern_atom("WM_PROTOCOLS")
     delete = dpy.intern_atom("WM_DELETE_WINDOW")
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event, event_mask=X.NoEventMask)
+
+
+def close(dpy, window_id):
+    queue_close(dpy, window_id)
+    dpy.sync()
+
+
+def shown(dpy, name):
+    net_wm_name = dpy.intern_atom("_NET_WM_NAME")
+    for window in dpy.screen().root.query_tree().children:
+        names = [window.get_wm_name()]
+        utf8 = window.get_full_property(net_wm_name, 0)
+        if utf8:
+            names.append(utf8.value)
+        if any(n in (name, name.encode()) for n in names) and window.get_attributes().map_state == X.IsViewable:
+            print(window.id)
+
+
+def burst(dpy, count, last, window_id):
+    def tap(keysym):
+        code = dpy.keysym_to_keycode(keysym)
+        xtest.fake_input(dpy, X.KeyPress, code)
+        xtest.fake_input(dpy, X.KeyRelease, code)
+    letter, escape = XK.string_to_keysym("a"), XK.string_to_keysym("Escape")
+    dpy.keysym_to_keycode(letter)  # the keyboard mapping is read before anything is queued
+    # Nothing is sent until the flush: the requests go out together.
+    for _ in range(count):
+        tap(letter)
+    if last == 1:
+        tap(escape)
+    elif last == 2:
+        queue_close(dpy, window_id)
+    dpy.flush()
     dpy.sync()
 
 
@@ -73,11 +115,30 @@ def colours(dpy, x, y, width, height):
     print(len(seen))
 
 
+def blocks(dpy, x, y, width, height):
+    image = dpy.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    pixels = array.array("I", image.data[:width * height * 4])
+    uneven, seen = 0, set()
+    for row in range(0, height - 1, 2):
+        upper = pixels[row * width:(row + 1) * width]
+        lower = pixels[(row + 1) * width:(row + 2) * width]
+        seen.update(upper[0::2])
+        if upper == lower and upper[0::2] == upper[1::2]:
+            continue
+        for column in range(0, width - 1, 2):
+            if len({upper[column], upper[column + 1], lower[column], lower[column + 1]}) > 1:
+                uneven += 1
+    print(uneven, len(seen))
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     dpy = display.Display()
-    command, arguments = argv[1], [int(a, 0) for a in argv[2:]]
+    command = argv[1]
+    if command == "shown" and len(argv) == 3:
+        return shown(dpy, argv[2])
+    arguments = [int(a, 0) for a in argv[2:]]
     if command == "close" and len(arguments) == 1:
         close(dpy, arguments[0])
     elif command == "steal-focus" and not arguments:
@@ -90,6 +151,10 @@ def main(argv):
         snapshot(dpy, *arguments)
     elif command == "colours" and len(arguments) == 4:
         colours(dpy, *arguments)
+    elif command == "blocks" and len(arguments) == 4:
+        blocks(dpy, *arguments)
+    elif command == "burst" and len(arguments) == 3:
+        burst(dpy, *arguments)
     else:
         sys.exit(__doc__)
 

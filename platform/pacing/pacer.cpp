@@ -1,4 +1,4 @@
-#include "platform/pacer.h"
+#include "platform/pacing/pacer.h"
 
 #include <algorithm>
 #include <cmath>

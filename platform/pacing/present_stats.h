@@ -2,7 +2,7 @@
 // repeated pictures and the frames per second between the first and the last frame,
 // as one line.
 #pragma once
-#include "platform/pacer.h"
+#include "platform/pacing/pacer.h"
 
 #include <cstddef>
 #include <cstdint>

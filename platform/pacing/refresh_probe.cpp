@@ -1,4 +1,4 @@
-#include "platform/refresh_probe.h"
+#include "platform/pacing/refresh_probe.h"
 
 #include <algorithm>
 

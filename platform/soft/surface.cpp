@@ -1,7 +1,7 @@
 // Software surfaces and palettes. Copies and fills never clip: a rectangle that is
 // empty or not wholly inside its surfaces draws nothing, which the effects rely on
 // to let things slide off an edge.
-#include "platform/i_surface.h"
+#include "platform/soft/soft_surface.h"
 #include "platform/i_video.h"
 
 #include <algorithm>
@@ -66,15 +66,10 @@ bool rect_inside(const Rect& r, int32_t width, int32_t height)
            r.bottom <= height;
 }
 
-// Busy and lost are reported before anything else, as a device would.
-DrawResult surface_state(Surface* surface)
+// Lost is reported before anything else, as a device would.
+DrawResult surface_state(const Surface* surface)
 {
-    if (surface->lost) return draw_surface_lost;
-    if (surface->busy_count > 0) {
-        --surface->busy_count;
-        return draw_still_drawing;
-    }
-    return draw_ok;
+    return surface->lost ? draw_surface_lost : draw_ok;
 }
 
 #if defined(__SSE2__)
@@ -268,7 +263,7 @@ void i_release_surface(Surface* surface)
     delete surface;
 }
 
-DrawResult i_blt_fast(Surface* target, int32_t x, int32_t y, Surface* source, const Rect& source_rect,
+DrawResult soft_blt_fast(Surface* target, int32_t x, int32_t y, Surface* source, const Rect& source_rect,
                       bool keyed)
 {
     if (!target || !source) return draw_failed;
@@ -282,7 +277,7 @@ DrawResult i_blt_fast(Surface* target, int32_t x, int32_t y, Surface* source, co
     return draw_ok;
 }
 
-DrawResult i_colour_fill(Surface* target, const Rect* rect, uint8_t index)
+DrawResult soft_colour_fill(Surface* target, const Rect* rect, uint8_t index)
 {
     if (!target) return draw_failed;
     if (DrawResult state = surface_state(target); state != draw_ok) return state;
@@ -301,7 +296,7 @@ DrawResult i_colour_fill(Surface* target, const Rect* rect, uint8_t index)
     return draw_ok;
 }
 
-DrawResult i_lock(Surface* surface, uint8_t** pixels, int32_t* pitch)
+DrawResult soft_lock(Surface* surface, uint8_t** pixels, int32_t* pitch)
 {
     if (!surface) return draw_failed;
     if (DrawResult state = surface_state(surface); state != draw_ok) return state;
@@ -317,10 +312,9 @@ void i_unlock(Surface* surface)
     if (surface) surface->locked = false;
 }
 
-DrawResult i_restore(Surface* surface)
+DrawResult soft_restore(Surface* surface)
 {
     if (!surface) return draw_failed;
-    if (surface->restore_fails) return draw_failed;
     for (Surface* s = surface; s; s = s->attached_back) {
         if (!s->lost) continue;
         std::fill(s->pixels.begin(), s->pixels.end(), restored_garbage);
@@ -378,7 +372,7 @@ void i_attach_palette(Surface* surface, Palette* palette)
     if (surface) surface->palette = palette;
 }
 
-DrawResult i_flip(Surface* primary)
+DrawResult soft_flip(Surface* primary)
 {
     if (!primary || !primary->attached_back) return draw_failed;
     for (Surface* s : {primary, primary->attached_back})

@@ -4,7 +4,7 @@
 // frame or the same picture again, and until when to sleep first. It only reads the
 // times it is given, so tests can drive it on a simulated display.
 #pragma once
-#include "platform/refresh_probe.h"
+#include "platform/pacing/refresh_probe.h"
 
 #include <cstdint>
 

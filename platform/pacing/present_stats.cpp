@@ -1,4 +1,4 @@
-#include "platform/present_stats.h"
+#include "platform/pacing/present_stats.h"
 
 #include <cstdio>
 

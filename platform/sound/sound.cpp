@@ -4,7 +4,7 @@
 // takes the mixed sound at the pace of the clock and discards it.
 #include "platform/i_sound.h"
 #include "platform/i_audio.h"
-#include "platform/sound_drive.h"
+#include "platform/sound/sound_drive.h"
 
 #include <xmp.h>
 

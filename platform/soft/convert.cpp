@@ -1,4 +1,4 @@
-#include "platform/convert.h"
+#include "platform/soft/convert.h"
 
 #include <cstring>
 #if defined(__SSE2__)

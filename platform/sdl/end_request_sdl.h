@@ -1,0 +1,11 @@
+// What the SDL backend's files share about end requests.
+#pragma once
+
+// Between these two SDL's event queue exists: an end request wakes a thread that
+// waits for an event, by an event of its own.
+void end_events_opened();
+void end_events_closing();
+// Wakes a waiting SDL_WaitEvent once the queue exists; safe from any thread.
+void wake_event_loop();
+// True for the event that wake_event_loop sends.
+bool is_wake_event(unsigned type);

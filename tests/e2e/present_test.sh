@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program's pictures under a virtual X server, on 24- and 16-bit screens:
+# exact 2x2 blocks of the captured frames' colours with black bars; after a render
+# device reset, a targets reset or a failed send, the same frames as a run without
+# it, on the window's own pixels and through an OpenGL texture; and under a 1 GiB
+# address-space limit the show runs and ends cleanly.
+set -u
+intro=$(realpath "$1")
+capture=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+check() {
+    "$py" "$here/screen_check.py" "$@"
+}
+
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private server of depth $2 (xvfb.sh's start_xvfb makes 24-bit ones only).
+start_screen() { # WIDTHxHEIGHT depth
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x$2" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The opening's 220 frames as the capture tool draws them, and their palette.
+"$capture" --out "$work/captured" --frames 220 >/dev/null 2>&1 || fail "capture failed"
+ffmpeg -v error -i "$work/captured/frame_%06d.png" -f rawvideo -pix_fmt rgb24 "$work/opening.raw" \
+    || fail "captured frames unreadable"
+check palette "$work/captured/frame_000001.png" > "$work/palette"
+
+# The intro in a folder of its own, frame digests on standard error; extra words are
+# VAR=VALUE for its environment. Sets dir and pid.
+start_intro() { # name VAR=VALUE...
+    dir="$work/$1"
+    shift
+    mkdir -p "$dir/tmp"
+    (cd "$dir" && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy MARIVANE_TEST_PRESENT_DIGESTS=1 "$@" \
+        "$intro" 2>"$dir/stderr") &
+    pid=$!
+}
+
+wait_for_frame() { # N seconds
+    local deadline
+    deadline=$(echo "$(now) + $2" | bc)
+    while (( $(echo "$(now) < $deadline" | bc) )); do
+        grep -q "^frame $1 " "$dir/stderr" 2>/dev/null && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.02
+    done
+    return 1
+}
+
+end_intro() { # name; Escape, then exit 0 within $2 seconds and nothing left
+    xdotool key Escape
+    wait_for_exit "$pid" "$2"
+    pid=""
+    local left
+    left=$(ls -A "$dir/tmp")
+    [ "$exit_code" = 0 ] && [ -z "$left" ] && pass "$1: ends with 0, nothing left" \
+        || fail "$1: exit $exit_code, left: $left; $(grep -v '^frame ' "$dir/stderr" | head -3)"
+}
+
+# The screen shows one of the captured frames, every pixel a 2x2 block, bars black.
+check_screen() { # name
+    check shot "$dir/shot"
+    local problems frame
+    problems=$(check blocks "$dir/shot" 2 32)
+    frame=$(check match "$dir/shot" "$work/opening.raw")
+    [ "$problems" = 0 ] && [ "$frame" != 0 ] \
+        && pass "$1: the screen is captured frame $frame in exact 2x2 blocks, bars black" \
+        || fail "$1: $problems rows or blocks wrong, matches captured frame $frame"
+}
+
+# The show's colours, seen on a screen of every depth, are the palette's.
+check_show_colours() { # name
+    check shot "$dir/show"
+    local problems stray
+    problems=$(check blocks "$dir/show" 2 32)
+    read -r stray seen < <(check in-palette "$dir/show" "$work/palette")
+    [ "$problems" = 0 ] && [ "$stray" = 0 ] && [ "$seen" -gt 20 ] \
+        && pass "$1: the show in exact 2x2 blocks, all $seen colours from the palette" \
+        || fail "$1: $problems blocks wrong, $stray of $seen colours not from the palette"
+}
+
+for depth in 24 16; do
+    start_screen 1280x1024 "$depth"
+    start_intro "depth$depth"
+    wait_for_frame 100 10 || fail "depth $depth: no frame 100"
+    check_screen "depth $depth"
+    wait_for_frame 400 10 || fail "depth $depth: no frame 400"
+    check_show_colours "depth $depth"
+    end_intro "depth $depth" 4
+done
+
+# Frames from 62 on after a fault at frame 60 are those of a run without it: the
+# surfaces were all restored with their images, and the means of showing them renewed.
+start_screen 1280x1024 24
+digests() { # name: the frames 62 to 200 that run showed
+    awk '$1 == "frame" && $2 >= 62 && $2 <= 200' "$work/$1/stderr"
+}
+faults=(
+    "device reset|MARIVANE_TEST_DEVICE_RESET_AT=60"
+    "targets reset|MARIVANE_TEST_DEVICE_RESET_AT=60:targets"
+    "failed send|MARIVANE_TEST_PRESENT_FAILS_AT=60"
+)
+ways=("window pixels|SDL_RENDER_DRIVER=software" "OpenGL texture|SDL_RENDER_DRIVER=opengl")
+for way in "${ways[@]}"; do
+    way_name=${way%%|*}
+    start_intro "plain-${way_name// /_}" "${way#*|}"
+    plain=$(basename "$dir")
+    wait_for_frame 200 12 || fail "$way_name: no frame 200"
+    end_intro "$way_name without a fault" 2
+    for fault in "${faults[@]}"; do
+        name="$way_name, ${fault%%|*}"
+        start_intro "${name//[ ,]/_}" "${way#*|}" "${fault#*|}"
+        wait_for_frame 150 12 || fail "$name: no frame 150"
+        check_screen "$name"
+        wait_for_frame 200 12 || fail "$name: no frame 200"
+        end_intro "$name" 2
+        if [ "$(digests "$(basename "$dir")")" = "$(digests "$plain")" ] && [ -n "$(digests "$plain")" ]; then
+            pass "$name: frames 62 to 200 as without it"
+        else
+            fail "$name: frames after it differ from a run without it"
+        fi
+    done
+done
+
+# Under a 1 GiB address-space limit the show runs and ends as usual, whichever way was
+# asked for; no X error, no crash.
+for way in "${ways[@]}"; do
+    name="ulimit -v 1 GiB, ${way%%|*}"
+    dir="$work/limit-${RANDOM}"
+    mkdir -p "$dir/tmp"
+    (cd "$dir" && ulimit -v 1048576 && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=dummy \
+        MARIVANE_TEST_PRESENT_DIGESTS=1 "${way#*|}" "$intro" 2>"$dir/stderr") &
+    pid=$!
+    wait_for_frame 300 15 && pass "$name: the show runs" || fail "$name: no frame 300"
+    end_intro "$name" 4
+    grep -q "X Error" "$dir/stderr" && fail "$name: $(grep -m1 'X Error' "$dir/stderr")"
+done
+
+echo "$failures failed"
+[ "$failures" = 0 ]

@@ -1,0 +1,101 @@
+// An end requested from outside (a signal, the display gone): the intro ends at once
+// in every phase, through the whole release, and never hands over.
+#include "app/window.h"
+#include "intro_fixture.h"
+#include "music/music.h"
+#include "platform/headless/headless_end.h"
+#include "platform/i_end_request.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t opening_frames = 220;
+constexpr uint32_t sigterm = 15;
+
+// The intro run in a folder that holds a follow-on program.
+struct EndRequestTest : ::testing::Test {
+    fs::path previous = fs::current_path();
+    fs::path dir;
+    IntroRun run;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/marivane-end-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::ofstream(dir / follow_on_name) << "#!/bin/sh\n";
+        fs::current_path(dir);
+        start_headless(run);
+    }
+    void TearDown() override
+    {
+        headless_request_end(0);
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    // What the run printed: the headless hand-over says when it would start the program.
+    std::string run_intro_capturing()
+    {
+        // The headless backend says on standard error what it would have started.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run_intro(), 0);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    void expect_released(const char* what)
+    {
+        EXPECT_FALSE(headless.window_exists) << what;
+        EXPECT_TRUE(module_file_path.empty()) << what;
+        EXPECT_EQ(music_module, nullptr) << what;
+        EXPECT_EQ(music_playback, 0u) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(EndRequestTest, EndsEveryPhaseAtOnceWithoutTheHandOver)
+{
+    struct Case {
+        const char* phase;
+        uint32_t press_after; // 0: none
+        uint32_t end_after;
+        uint32_t cause;
+    };
+    for (Case c : {Case{"opening", 0, 10, sigterm}, Case{"show", 0, opening_frames + 30, 1},
+                   Case{"farewell", opening_frames + 10, opening_frames + 40, end_display_lost}}) {
+        run = IntroRun{};
+        start_headless(run);
+        if (c.press_after) headless_post_after(c.press_after, {msg_lbutton_down, 0});
+        headless_post_after(c.end_after, {msg_end_request, c.cause});
+        std::string printed = run_intro_capturing();
+        EXPECT_EQ(run.presents.size(), c.end_after) << c.phase;
+        EXPECT_EQ(end_request, c.cause) << c.phase;
+        EXPECT_EQ(printed.find("would start"), std::string::npos) << c.phase;
+        expect_released(c.phase);
+    }
+}
+
+TEST_F(EndRequestTest, AClosedWindowStillHandsOver)
+{
+    headless_post_after(30, {msg_close, 0});
+    EXPECT_NE(run_intro_capturing().find("would start"), std::string::npos);
+}
+
+TEST_F(EndRequestTest, DuringTheStartUpPauseNoWindowIsMade)
+{
+    headless_request_end(sigterm);
+    std::string printed = run_intro_capturing();
+    EXPECT_FALSE(headless.window_shown);
+    EXPECT_TRUE(run.presents.empty());
+    EXPECT_LT(headless.slept_ms, module_pause_ms);
+    EXPECT_EQ(printed.find("would start"), std::string::npos);
+    expect_released("pause");
+}

@@ -1,0 +1,136 @@
+// The intro's command line: which words run the show and how, what is printed where,
+// the exit status; and the framed window's size for the usable desktop area.
+#include "app/options.h"
+#include "platform/headless/headless.h"
+#include "platform/window_size.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string contents(std::FILE* file)
+{
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+struct Answer {
+    int status;
+    std::string out, err;
+};
+
+// Runs the command line on the headless backend, whose window cannot be made: a show
+// asks for one and ends at once.
+Answer answer(std::vector<const char*> words)
+{
+    words.insert(words.begin(), "marivane");
+    headless_reset();
+    headless.fail_window = true;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int status = run_command_line(static_cast<int>(words.size()), words.data(), out, err);
+    Answer result{status, contents(out), contents(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return result;
+}
+
+const std::string usage = "usage: marivane [--window | --help | --version]\n";
+
+} // namespace
+
+TEST(CommandLine, EachWordHasItsAnswer)
+{
+    struct Case {
+        std::vector<const char*> words;
+        int status;
+        bool shows;             // a window was asked for
+        WindowMode mode;
+        std::string out_starts; // what standard output begins with
+        std::string err;        // all of standard error
+    };
+    const std::string help = "usage: marivane [--window | --help | --version]\nA 640x480 demo intro";
+    const Case cases[] = {
+        {{}, 0, true, window_full_screen, "", ""},
+        {{"--window"}, 0, true, window_framed, "", ""},
+        {{"--help"}, 0, false, window_full_screen, help, ""},
+        {{"--version"}, 0, false, window_full_screen, std::string("marivane ") + MARIVANE_VERSION + "\n", ""},
+        {{"--fullscreen"}, 2, false, window_full_screen, "", "marivane: unknown argument '--fullscreen'; " + usage},
+        {{"-h"}, 2, false, window_full_screen, "", "marivane: unknown argument '-h'; " + usage},
+        {{"--window=yes"}, 2, false, window_full_screen, "", "marivane: unknown argument '--window=yes'; " + usage},
+        {{""}, 2, false, window_full_screen, "", "marivane: unknown argument ''; " + usage},
+        {{"--window", "extra"}, 2, false, window_full_screen, "", "marivane: unknown argument 'extra'; " + usage},
+        {{"--help", "--version"}, 2, false, window_full_screen, "", "marivane: one option at most; " + usage},
+        {{"--window", "--window"}, 2, false, window_full_screen, "", "marivane: one option at most; " + usage},
+        // What a terminal would act on is not passed through, nor a page of text.
+        {{"\x1b]0;title\x07"}, 2, false, window_full_screen, "", "marivane: unknown argument '?]0;title?'; " + usage},
+        {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, 2, false, window_full_screen, "",
+         "marivane: unknown argument '--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...'; " + usage},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(" [") + word + "]";
+        SCOPED_TRACE("marivane" + shown);
+        Answer result = answer(c.words);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(headless.windows_asked, c.shows ? 1u : 0u);
+        if (c.shows) {
+            EXPECT_EQ(headless.window_mode, c.mode);
+        }
+        EXPECT_EQ(result.out.substr(0, c.out_starts.size()), c.out_starts);
+        if (c.out_starts.empty()) {
+            EXPECT_EQ(result.out, "");
+        }
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOption)
+{
+    std::string help = answer({"--help"}).out;
+    for (const char* option : {"--window", "--help", "--version"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenFails)
+{
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    std::FILE* err = std::tmpfile();
+    for (const char* word : {"--help", "--version"}) {
+        const char* words[] = {"marivane", word};
+        EXPECT_EQ(run_command_line(2, words, full, err), 1) << word;
+        std::clearerr(full);
+    }
+    std::fclose(full);
+    std::fclose(err);
+}
+
+TEST(FramedWindow, LargestWholeMultipleUpToTwiceThatFits)
+{
+    struct Case {
+        int usable_width, usable_height, width, height;
+    };
+    const Case cases[] = {
+        {3840, 2160, 1280, 960}, // never larger than twice
+        {1920, 1040, 1280, 960},
+        {1280, 960, 1280, 960},  // exactly
+        {1279, 960, 640, 480},   // one column short
+        {1920, 959, 640, 480},   // one row short
+        {1024, 768, 640, 480},
+        {640, 480, 640, 480},
+        {320, 200, 640, 480},    // smaller than one picture: still one whole picture
+        {0, 0, 640, 480},
+    };
+    for (const Case& c : cases) {
+        WindowSize size = framed_window_size(c.usable_width, c.usable_height);
+        EXPECT_EQ(size.width, c.width) << c.usable_width << "x" << c.usable_height;
+        EXPECT_EQ(size.height, c.height) << c.usable_width << "x" << c.usable_height;
+    }
+}
