@@ -107,6 +107,15 @@ function probe() {
         }
         state.hashes.push(hash >>> 0);
     };
+    // The program's instance, for a look into its memory file system.
+    let factory = null;
+    Object.defineProperty(window, 'createMarivane', {
+        configurable: true,
+        get: () => factory && ((...args) => factory(...args).then(module => (state.module = module))),
+        set: made => { factory = made; },
+    });
+    state.moduleFiles = () => state.module.FS.readdir('/tmp').filter(name => name.startsWith('tidepool'))
+        .map(name => ({name, mode: state.module.FS.stat('/tmp/' + name).mode & 0o777}));
     const Context = window.AudioContext;
     window.AudioContext = class extends Context {
         constructor(...args) {
@@ -248,6 +257,9 @@ async function musicFromTheEndOfTheOpening(page) {
           `${loudInOpening} of ${opening.length} samples above 0`);
     check('the music is audible from the end of the opening', show.length > 20 && audibleInShow >= show.length * 0.9,
           `${audibleInShow} of ${show.length} samples above 0`);
+    const files = await value(page, () => window.__probe.moduleFiles());
+    check('the module file in the memory file system is private to the user', files.length === 1 && files[0].mode === 0o600,
+          JSON.stringify(files));
 }
 
 async function sixtyFramesASecond(page, browserPid) {
@@ -301,6 +313,8 @@ async function endsThroughTheFade(page, press, label) {
     await sleep(500);
     const rms = await value(page, () => window.__probe.rms());
     check(`${label}: the music is gone at the end`, rms === 0, `rms ${rms}`);
+    const files = await value(page, () => window.__probe.moduleFiles());
+    check(`${label}: the module file is deleted at the end`, files.length === 0, JSON.stringify(files));
 }
 
 async function normalMode(browser) {
