@@ -3,7 +3,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind desktop-file-utils dpkg-dev groff-base ffmpeg lintian file weston)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
-# The web build and its tests (npm comes with Debian's nodejs package set, or with a Node installed otherwise).
+# The web build and its tests; tests/web/run.sh adds Debian's npm where no npm came with Node.
 web_packages=(cmake g++ make emscripten dpkg-dev python3 chromium nodejs)
 
 ensure_packages() {

@@ -11,7 +11,11 @@ capture=$(realpath "${1:-$root/build/marivane-capture}")
 
 "$root/build-web.sh" > "$root/build-web/build.log" 2>&1 || { tail -n 30 "$root/build-web/build.log" >&2; exit 1; }
 tail -n 1 "$root/build-web/build.log"
-command -v npm > /dev/null || { echo "web tests: npm is missing" >&2; exit 1; }
+# Debian's nodejs comes without npm; a Node installed otherwise may bring its own.
+if ! command -v npm > /dev/null; then
+    source "$root/scripts/packages.sh"
+    ensure_packages npm
+fi
 (cd "$here" && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
 
 work=$(mktemp -d)
