@@ -1,0 +1,55 @@
+// The clocks on the page: the browser's monotonic clock and the wall clock, or in
+// test mode the virtual clocks of the capture tool. A sleep hands the page back
+// to the browser until it is over.
+#include "platform/i_timer.h"
+#include "platform/web/web_state.h"
+
+#include <emscripten.h>
+
+#include <ctime>
+
+WebClock web_clock;
+
+uint64_t web_elapsed_ms()
+{
+    uint64_t frames = web_clock.fps ? web_clock.fps : 1;
+    uint64_t seconds = web_clock.fps_denominator ? web_clock.fps_denominator : 1;
+    uint64_t count = web_clock.presents;
+    // The whole periods of fps frames first, so that the product stays small.
+    return web_clock.slept_ms + count / frames * 1000 * seconds + count % frames * 1000 * seconds / frames;
+}
+
+uint32_t i_tick_count()
+{
+    if (web_clock.test_mode)
+        return static_cast<uint32_t>(static_cast<uint64_t>(web_clock.start_time) * 1000 + web_elapsed_ms());
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+int64_t i_time_seconds()
+{
+    if (web_clock.test_mode) return web_clock.start_time + static_cast<int64_t>(web_elapsed_ms() / 1000);
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void i_sleep_ms(uint32_t milliseconds)
+{
+    if (web_clock.test_mode) {
+        web_clock.slept_ms += milliseconds;
+        return;
+    }
+    emscripten_sleep(milliseconds);
+}
+
+extern "C" {
+
+// Called by the page before the intro starts, when its address asks for test mode.
+EMSCRIPTEN_KEEPALIVE void web_set_test_clock(double start_time, uint32_t fps, uint32_t fps_denominator)
+{
+    web_clock.test_mode = true;
+    web_clock.start_time = static_cast<int64_t>(start_time);
+    web_clock.fps = fps ? fps : 60;
+    web_clock.fps_denominator = fps_denominator ? fps_denominator : 1;
+}
+
+} // extern "C"
