@@ -1,11 +1,11 @@
 # The intro as a web page, built with emscripten: the program and its backend on
 # the browser's HTML5 interfaces, the music player for the audio worklet, and the
-# static site that holds them. build-web.sh configures it.
+# static site that holds them. ./build-web configures it.
 set(MARIVANE_WEB_EMBED "" CACHE FILEPATH "The resource embedder, built for the build machine")
 set(MARIVANE_WEB_XMP "" CACHE PATH "libxmp built for WebAssembly: include/ and lib/")
 set(MARIVANE_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the site is written")
 if(NOT EXISTS "${MARIVANE_WEB_EMBED}" OR NOT EXISTS "${MARIVANE_WEB_XMP}/lib/libxmp.a")
-  message(FATAL_ERROR "The web build needs MARIVANE_WEB_EMBED and MARIVANE_WEB_XMP: run ./build-web.sh")
+  message(FATAL_ERROR "The web build needs MARIVANE_WEB_EMBED and MARIVANE_WEB_XMP: run ././build-web")
 endif()
 
 # The resources, embedded by the build machine's own embedder (a build-time program).
@@ -56,8 +56,8 @@ add_executable(marivane_web
   platform/web/timer_web.cpp
   platform/web/video_web.cpp
   platform/web/window_web.cpp
-  web/main_web.cpp
-  web/screens.cpp
+  app/web/main_web.cpp
+  app/web/screens.cpp
   ${web_resource_source}
 )
 target_include_directories(marivane_web PRIVATE ${PROJECT_SOURCE_DIR})
@@ -84,8 +84,8 @@ target_link_options(marivane_player PRIVATE
 set_target_properties(marivane_player PROPERTIES OUTPUT_NAME player SUFFIX .wasm)
 
 # The site: the page, its script and the worklet beside the two programs.
-set(web_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-                   ${PROJECT_SOURCE_DIR}/web/player-worklet.js)
+set(web_page_files ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${PROJECT_SOURCE_DIR}/platform/web/page/page.js
+                   ${PROJECT_SOURCE_DIR}/platform/web/page/player-worklet.js)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MARIVANE_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_page_files} $<TARGET_FILE:marivane_web>

@@ -1,5 +1,5 @@
 # The web build's dependency: libxmp from Debian's source package, compiled to
-# WebAssembly once and kept in build-web/deps. Sourced by build-web.sh.
+# WebAssembly once and kept in build-wasm/deps. Sourced by build-web.
 
 # Writes deb-src entries for the Debian archive that apt already uses: every
 # source whose suite is this release's own (the host names come from the

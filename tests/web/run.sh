@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page end to end: builds the site (build-web.sh), installs the pinned
+# The web page end to end: builds the site (build-web), installs the pinned
 # puppeteer-core (npm ci), serves the site on 127.0.0.1 with Python's web server
 # and runs web_test.mjs in Debian's headless Chromium against the capture tool's
 # frames. Argument: the capture tool (default build/marivane-capture).
@@ -9,8 +9,9 @@ root=$(cd "$here/../.." && pwd)
 capture=$(realpath "${1:-$root/build/marivane-capture}")
 [ -x "$capture" ] || { echo "web tests: no capture tool at $capture" >&2; exit 1; }
 
-"$root/build-web.sh" > "$root/build-web/build.log" 2>&1 || { tail -n 30 "$root/build-web/build.log" >&2; exit 1; }
-tail -n 1 "$root/build-web/build.log"
+mkdir -p "$root/build-wasm"
+"$root/build-web" > "$root/build-wasm/build.log" 2>&1 || { tail -n 30 "$root/build-wasm/build.log" >&2; exit 1; }
+tail -n 1 "$root/build-wasm/build.log"
 # Debian's nodejs comes without npm; a Node installed otherwise may bring its own.
 if ! command -v npm > /dev/null; then
     source "$root/scripts/packages.sh"
@@ -27,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Port 0: the system picks a free one, and the server says which.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$root/build-web/site" > "$work/server.log" 2>&1 &
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$root/build-wasm/site" > "$work/server.log" 2>&1 &
 server_pid=$!
 port=
 for _ in $(seq 100); do

@@ -1,4 +1,4 @@
-#include "web/screens.h"
+#include "app/web/screens.h"
 #include "display/dib.h"
 #include "display/palette.h"
 #include "effects/scroller.h"
