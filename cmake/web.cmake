@@ -51,8 +51,9 @@ add_executable(marivane_web
   platform/web/frame_clock_web.cpp
   platform/web/resource_web.cpp
   platform/web/sound_web.cpp
-  platform/web/surface_web.cpp
+  platform/soft/surface_plain.cpp
   platform/web/system_web.cpp
+  platform/posix/temp_file_posix.cpp
   platform/web/timer_web.cpp
   platform/web/video_web.cpp
   platform/web/window_web.cpp

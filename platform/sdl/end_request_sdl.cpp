@@ -11,18 +11,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <poll.h>
 #include <thread>
 
 namespace {
-
-struct EventWake {
-    std::recursive_mutex guard;        // SDL's queue is not opened or closed while held
-    bool queue_open = false;
-    Uint32 event_type = 0;
-};
-EventWake wake;
 
 uint32_t first_cause = 0;
 
@@ -48,8 +40,7 @@ void i_catch_end_requests()
     // SDL would add its own handlers for two of the signals, which only queue a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::atexit(stop_player_at_exit);
-    Uint32 type = SDL_RegisterEvents(1);
-    wake.event_type = type == Uint32(-1) ? 0 : type;
+    register_wake_event();
     if (end_signal_fd() >= 0) std::thread(wait_for_end_signal).detach();
 }
 
@@ -59,30 +50,4 @@ uint32_t i_end_requested()
     if (int number = end_signal_caught()) first_cause = uint32_t(number);
     else if (display_lost()) first_cause = end_display_lost;
     return first_cause;
-}
-
-void end_events_opened()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    wake.queue_open = true;
-}
-
-void end_events_closing()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    wake.queue_open = false;
-}
-
-void wake_event_loop()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    if (!wake.queue_open || wake.event_type == 0) return;
-    SDL_Event event{};
-    event.type = wake.event_type;
-    SDL_PushEvent(&event);
-}
-
-bool is_wake_event(unsigned type)
-{
-    return wake.event_type != 0 && type == wake.event_type;
 }

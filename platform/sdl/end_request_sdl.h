@@ -1,6 +1,8 @@
 // What the SDL backend's files share about end requests.
 #pragma once
 
+// Makes the event that wake_event_loop sends; before the queue opens.
+void register_wake_event();
 // Between these two SDL's event queue exists: an end request wakes a thread that
 // waits for an event, by an event of its own.
 void end_events_opened();

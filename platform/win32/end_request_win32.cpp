@@ -15,18 +15,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
 constexpr DWORD release_wait_ms = 4500;
-
-struct EventWake {
-    std::recursive_mutex guard; // SDL's queue is not opened or closed while held
-    bool queue_open = false;
-    Uint32 event_type = 0;
-};
-EventWake wake;
 
 struct Requests {
     std::atomic<int> cause{0};  // the first request's signal number, or 0
@@ -91,8 +83,7 @@ void i_catch_end_requests()
     if (!requests.released) requests.released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::atexit(release_done_at_exit);
     std::atexit(stop_player_at_exit);
-    Uint32 type = SDL_RegisterEvents(1);
-    wake.event_type = type == Uint32(-1) ? 0 : type;
+    register_wake_event();
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
@@ -118,30 +109,4 @@ void i_report_end(uint32_t cause)
     const char* what = cause == SIGINT ? "Ctrl+C" : cause == SIGBREAK ? "Ctrl+Break" : "the end of the session";
     if (cause == end_display_lost) what = "the loss of the display";
     std::fprintf(stderr, "marivane: %s received; ending\n", what);
-}
-
-void end_events_opened()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    wake.queue_open = true;
-}
-
-void end_events_closing()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    wake.queue_open = false;
-}
-
-void wake_event_loop()
-{
-    std::lock_guard<std::recursive_mutex> lock(wake.guard);
-    if (!wake.queue_open || wake.event_type == 0) return;
-    SDL_Event event{};
-    event.type = wake.event_type;
-    SDL_PushEvent(&event);
-}
-
-bool is_wake_event(unsigned type)
-{
-    return wake.event_type != 0 && type == wake.event_type;
 }

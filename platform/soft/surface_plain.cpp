@@ -1,4 +1,5 @@
-// The page's surfaces are the software ones as they are: never busy, always restored.
+// The software surfaces as they are, for the backends that inject no faults: never
+// busy, always restored.
 #include "platform/soft/soft_surface.h"
 
 DrawResult i_blt_fast(Surface* target, int32_t x, int32_t y, Surface* source, const Rect& source_rect, bool keyed)
