@@ -24,36 +24,14 @@ add_custom_command(
   VERBATIM)
 
 add_executable(marivane_web
-  app/ending.cpp
-  app/frame.cpp
-  app/intro.cpp
-  app/transitions.cpp
-  app/window.cpp
-  display/display.cpp
-  display/dib.cpp
-  display/icon.cpp
-  display/images.cpp
-  display/palette.cpp
-  effects/bubbles.cpp
-  effects/fish.cpp
-  effects/moire.cpp
-  effects/scroller.cpp
-  effects/waves.cpp
-  effects/writer.cpp
-  music/music.cpp
-  platform/message_queue.cpp
-  platform/pacing/pacer.cpp
-  platform/pacing/refresh_probe.cpp
-  platform/random.cpp
-  platform/resource.cpp
-  platform/soft/surface.cpp
+  ${marivane_intro_sources}
+  platform/posix/temp_file_posix.cpp
+  platform/soft/surface_plain.cpp
   platform/web/end_request_web.cpp
   platform/web/frame_clock_web.cpp
   platform/web/resource_web.cpp
   platform/web/sound_web.cpp
-  platform/soft/surface_plain.cpp
   platform/web/system_web.cpp
-  platform/posix/temp_file_posix.cpp
   platform/web/timer_web.cpp
   platform/web/video_web.cpp
   platform/web/window_web.cpp

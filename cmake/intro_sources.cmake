@@ -1,0 +1,27 @@
+# The intro's own code, which every build of it shares (the desktop's and the page's):
+# it calls only the platform layer's functions.
+set(marivane_intro_sources
+  app/ending.cpp
+  app/frame.cpp
+  app/intro.cpp
+  app/transitions.cpp
+  app/window.cpp
+  display/display.cpp
+  display/dib.cpp
+  display/icon.cpp
+  display/images.cpp
+  display/palette.cpp
+  effects/bubbles.cpp
+  effects/fish.cpp
+  effects/moire.cpp
+  effects/scroller.cpp
+  effects/waves.cpp
+  effects/writer.cpp
+  music/music.cpp
+  platform/message_queue.cpp
+  platform/pacing/pacer.cpp
+  platform/pacing/refresh_probe.cpp
+  platform/random.cpp
+  platform/resource.cpp
+  platform/soft/surface.cpp
+)
