@@ -2,14 +2,9 @@
 #include "display/display.h"
 #include "effects/waves.h"
 
+#include "platform/soft/simd.h"
+
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MARIVANE_AVX2 1
-#endif
 
 MoireState moire;
 
@@ -41,8 +36,7 @@ __attribute__((target("avx2"))) void add_row_32(uint8_t* target, const uint8_t* 
 void add_row(uint8_t* target, const uint8_t* ring)
 {
 #if defined(MARIVANE_AVX2)
-    static const bool has_avx2 = __builtin_cpu_supports("avx2");
-    if (has_avx2) return add_row_32(target, ring);
+    if (has_avx2()) return add_row_32(target, ring);
 #endif
     for (int32_t k = 0; k < moire_width; k += 16) {
         const __m128i bands = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ring + k));

@@ -1,13 +1,7 @@
 #include "platform/soft/convert.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MARIVANE_AVX2 1
-#endif
+#include "platform/soft/simd.h"
 
 namespace {
 
@@ -96,12 +90,6 @@ __attribute__((target("avx2"))) int32_t convert_thirty_twos(const uint8_t* from,
         for (int32_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x + k), colour);
     }
     return x;
-}
-
-bool has_avx2()
-{
-    static const bool present = __builtin_cpu_supports("avx2");
-    return present;
 }
 #endif
 

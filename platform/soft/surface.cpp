@@ -8,13 +8,7 @@
 #include <array>
 #include <cstring>
 #include <new>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MARIVANE_AVX2 1
-#endif
+#include "platform/soft/simd.h"
 
 namespace {
 
@@ -153,12 +147,6 @@ __attribute__((target("avx2"))) void keyed_rows_32(const Rows& rows, uint8_t key
         for (int32_t i = 0; i < last; i += 32) store_32(to + i, keyed_block_32(from + i, to + i, keys));
         store_32(to + last, tail);
     }
-}
-
-bool has_avx2()
-{
-    static const bool present = __builtin_cpu_supports("avx2");
-    return present;
 }
 #endif
 

@@ -88,17 +88,6 @@ std::FILE* i_open_device(const char* path)
     return stream_of(handle);
 }
 
-std::FILE* i_open_output(const char* path)
-{
-    std::FILE* made = i_create_new_file(path);
-    if (made || errno != EEXIST) return made;
-    if (i_path_kind(path) != PathKind::device) {
-        errno = EEXIST;
-        return nullptr;
-    }
-    return i_open_device(path);
-}
-
 bool i_folder_writable(const char* path)
 {
     // Windows keeps no write bit on folders: _waccess only sees the read-only one.
