@@ -10,8 +10,8 @@ windows_packages=("${windows_build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-
                   binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool xauth python3 python3-xlib python3-numpy ffmpeg bc)
 windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
                        binutils-mingw-w64-i686)
-# The 32-bit intro under Wine (about 1 GB): only after `dpkg --add-architecture i386`
-# and `apt-get update`, which the scripts leave to the machine's owner.
+# The 32-bit intro under Wine (about 1 GB): wine32 is an i386 package, so the test
+# command adds that architecture first (see ensure_architecture).
 windows_i686_wine_packages=(wine32:i386)
 # The web build and its tests; tests/web/run.sh adds Debian's npm where no npm came with Node.
 web_packages=(cmake g++ make emscripten dpkg-dev python3 chromium nodejs)
@@ -29,4 +29,17 @@ ensure_packages() {
     fi
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+# Lets apt install packages of another architecture (i386 for wine32); like the
+# packages, done as root and otherwise printed as the command to run.
+ensure_architecture() {
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The $1 architecture is missing. Add it with:" >&2
+        echo "  sudo dpkg --add-architecture $1 && sudo apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture "$1"
+    apt-get update
 }

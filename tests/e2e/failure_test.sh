@@ -11,6 +11,10 @@ intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 start_xvfb 1024x768
+# A desktop session's runtime folder, as a login gives one: without it, the sound
+# library's client makes its own folder in TMPDIR, which is the intro's to keep empty.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # Only what this script started, by id; then the folders (one may have been made read-only).
 helpers=()

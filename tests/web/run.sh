@@ -22,7 +22,11 @@ fi
 work=$(mktemp -d)
 server_pid=
 cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null && wait "$server_pid" 2> /dev/null
+    # The server ends by the signal: its status must not become the script's.
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2> /dev/null
+        wait "$server_pid" 2> /dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT

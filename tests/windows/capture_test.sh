@@ -76,7 +76,7 @@ cd "$work/interrupt" || exit 1
 wine "$windows_capture" --out interrupted --frames 100000 --press 99999 --audio music.wav > log 2>&1 &
 waiter=$!
 for _ in $(seq 200); do [ -n "$(ls interrupted 2>/dev/null | head -n 300 | sed -n 300p)" ] && break; sleep 0.05; done
-windows_pid=$(pgrep -f '^Z:.*marivane-capture\.exe --out interrupted' | head -n1)
+windows_pid=$(windows_pid "$windows_capture" --out interrupted --frames 100000 --press 99999 --audio music.wav)
 [ -n "$windows_pid" ] && kill -INT "$windows_pid"
 wait_for_exit "$waiter" 30
 frames=$(ls interrupted | wc -l)

@@ -43,11 +43,10 @@ if (ensure_packages "${windows_i686_packages[@]}") > "$linux_build/windows-i686-
     begun=$SECONDS
     ./build-windows i686 || failed=$((failed + 1))
     echo "build-windows i686: $((SECONDS - begun)) s"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        echo "SKIPPED: the 32-bit intro under Wine: it needs wine32, which needs the i386 architecture" \
-             "(dpkg --add-architecture i386 && apt-get update)"
-    elif ! (ensure_packages "${windows_i686_wine_packages[@]}") > "$linux_build/windows-wine32.log" 2>&1; then
-        echo "SKIPPED: the 32-bit intro under Wine: wine32:i386 cannot be installed here"
+    if ! (ensure_architecture i386 && ensure_packages "${windows_i686_wine_packages[@]}") \
+            > "$linux_build/windows-wine32.log" 2>&1; then
+        echo "SKIPPED: the 32-bit intro under Wine: wine32:i386 cannot be installed here:"
+        sed 's/^/    /' "$linux_build/windows-wine32.log"
     else
         check "32-bit intro under Wine" bash tests/windows/intro_test.sh build-win/i686/marivane.exe \
             build-win/tests/follow_on.exe "$linux_build/marivane-capture" build-win/tests/file_access.exe

@@ -21,3 +21,19 @@ start_wine() {
 wine_temp() {
     winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null
 }
+
+# The process of a Windows program that Wine runs: its command line is the program's
+# Unix path or, where Wine starts it through start.exe (wine32 beside wine64), its
+# Windows path, then the arguments given.
+# Usage: windows_pid PROGRAM [ARGUMENTS]
+windows_pid() {
+    local unix=$1 windows
+    windows=$(winepath -w "$unix" 2>/dev/null)
+    shift
+    local command_line="$*"
+    # Through the environment: awk would read the backslashes of -v values as escapes.
+    ps -eo pid=,args= | UNIX_PATH=$unix WINDOWS_PATH=$windows REST=${command_line:+ $command_line} awk '
+        { pid = $1; sub(/^ *[0-9]+ /, "")
+          if ($0 == ENVIRON["UNIX_PATH"] ENVIRON["REST"] || $0 == ENVIRON["WINDOWS_PATH"] ENVIRON["REST"]) print pid }' |
+        head -n1
+}
