@@ -14,22 +14,29 @@ trap 'kill $intro_pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 cd "$work" || exit 1
-started=$(date +%s.%N)
-SDL_AUDIODRIVER=dummy TMPDIR="$work" "$intro" 2>"$work/stderr" &
-intro_pid=$!
 # The first frame: the middle of the (black-rooted) screen shows something other than
-# black. Polling by screenshot adds up to about 0.1 s.
-first=""
-for _ in $(seq 500); do
-    if /usr/bin/python3 - <<'PY' 2>/dev/null; then first=$(date +%s.%N); break; fi
+# black. One watcher, connected before the intro starts, looks every 2 ms and prints
+# the time it saw it.
+/usr/bin/python3 - > "$work/first" 2>/dev/null <<'PY' &
+import time
 from Xlib import X, display
 d = display.Display()
 w, h = d.screen().width_in_pixels, d.screen().height_in_pixels
-image = d.screen().root.get_image(w // 2 - 8, h // 2 - 8, 16, 16, X.ZPixmap, 0xFFFFFFFF)
-raise SystemExit(0 if any(image.data) else 1)
+deadline = time.time() + 10
+while time.time() < deadline:
+    image = d.screen().root.get_image(w // 2 - 8, h // 2 - 8, 16, 16, X.ZPixmap, 0xFFFFFFFF)
+    if any(image.data):
+        print("%.6f" % time.time())
+        break
+    time.sleep(0.002)
 PY
-    sleep 0.01
-done
+watcher=$!
+sleep 0.5 # the watcher connected
+started=$(date +%s.%N)
+SDL_AUDIODRIVER=dummy TMPDIR="$work" "$intro" 2>"$work/stderr" &
+intro_pid=$!
+wait "$watcher"
+first=$(cat "$work/first")
 [ -n "$first" ] && echo "first frame after $(echo "$first - $started" | bc) s" || echo "no first frame seen"
 sleep 4 # into the show proper
 before=$(awk '{ print $14 + $15 }' "/proc/$intro_pid/stat")
