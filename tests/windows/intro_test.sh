@@ -39,7 +39,9 @@ start_intro() { # folder, extra environment...
     cd "$work/$1" || exit 1
     shift
     started=$(now)
-    env HOME="$work/home" "$@" wine "$intro" > "$work/intro.log" 2>&1 &
+    # Through start.exe, as Wine itself starts a 64-bit program beside wine32: only a
+    # window program started so gets a Ctrl+C from a SIGINT, of either width.
+    env HOME="$work/home" "$@" wine start /exec "$intro" > "$work/intro.log" 2>&1 &
     pid=$!
     cd - > /dev/null || exit 1
 }
@@ -137,27 +139,21 @@ wait_for_exit "$pid" 20
 
 # 4. Ctrl+C (what Wine makes of a SIGINT): an end at once, without the fade and
 # without the hand-over, saying why.
-# Wine 8 makes no Ctrl+C of a SIGINT for a 32-bit window program (a 32-bit console
-# program and a 64-bit window program get theirs), so there is nothing to send it.
-if file -b "$intro" | grep -q 'Intel 80386'; then
-    echo "SKIPPED: Ctrl+C: Wine hands no Ctrl+C to a 32-bit window program"
-else
-    mkdir -p "$work/interrupt"
-    cp "$follow_on" "$work/interrupt/horaXXXX.exe"
-    start_intro interrupt
-    wait_for_window 30 > /dev/null || fail "no window before Ctrl+C"
-    sleep 5
-    windows_pid=$(windows_pid "$intro")
-    [ -n "$windows_pid" ] && kill -INT "$windows_pid"
-    pressed=$(now)
-    wait_for_exit "$pid" 20
-    [ "$exit_code" = 0 ] && pass "Ctrl+C: exit 0 after $(echo "$(now) - $pressed" | bc) s" || fail "Ctrl+C: exit code $exit_code"
-    grep -q "Ctrl+C received" "$work/intro.log" && pass "Ctrl+C: $(grep "Ctrl+C" "$work/intro.log" | tr -d '\r')" \
-        || fail "Ctrl+C: no line says why it ended"
-    sleep 1
-    [ ! -e "$work/interrupt/started.txt" ] && pass "Ctrl+C: no hand-over" || fail "Ctrl+C: the follow-on was started"
-    [ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after Ctrl+C"
-fi
+mkdir -p "$work/interrupt"
+cp "$follow_on" "$work/interrupt/horaXXXX.exe"
+start_intro interrupt
+wait_for_window 30 > /dev/null || fail "no window before Ctrl+C"
+sleep 5
+windows_pid=$(windows_pid "$intro")
+[ -n "$windows_pid" ] && kill -INT "$windows_pid"
+pressed=$(now)
+wait_for_exit "$pid" 20
+[ "$exit_code" = 0 ] && pass "Ctrl+C: exit 0 after $(echo "$(now) - $pressed" | bc) s" || fail "Ctrl+C: exit code $exit_code"
+grep -q "Ctrl+C received" "$work/intro.log" && pass "Ctrl+C: $(grep "Ctrl+C" "$work/intro.log" | tr -d '\r')" \
+    || fail "Ctrl+C: no line says why it ended"
+sleep 1
+[ ! -e "$work/interrupt/started.txt" ] && pass "Ctrl+C: no hand-over" || fail "Ctrl+C: the follow-on was started"
+[ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after Ctrl+C"
 
 # 5. The session ends (log-off or shutdown): the system ends the process at once,
 # and the module file must not stay behind.
