@@ -54,6 +54,18 @@ bool wait_for_box(int box_open, int display_watch)
     }
 }
 
+// A box whose process failed may have met a display server that is going away and
+// closed the box's connection before the watch's: the watch gets a moment to tell.
+void await_display_loss(int display_watch, int milliseconds)
+{
+    if (display_watch < 0) return;
+    pollfd watched{display_watch, POLLIN, 0};
+    while (!display_lost() && poll(&watched, 1, milliseconds) > 0) {
+        check_display_watch();
+        if (watched.revents & (POLLHUP | POLLERR)) break;
+    }
+}
+
 // True when the box was shown (and closed), or an end request took it down.
 bool show_box(const char* caption, const char* text)
 {
@@ -79,8 +91,10 @@ bool show_box(const char* caption, const char* text)
     if (ended) kill(-child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    const bool closed_by_user = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ended && !closed_by_user) await_display_loss(display_watch, 500);
     close_display_watch();
-    return ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return ended || display_lost() || closed_by_user;
 }
 
 } // namespace
