@@ -4,10 +4,12 @@
 # Writes deb-src entries for the Debian archive that apt already uses: every
 # source whose suite is this release's own (the host names come from the
 # machine's own configuration, at run time).
-write_source_entries() { # target file
-    local codename target=$1
+write_source_entries() { # apt's parts folder: deb822 entries into a .sources file, one-line ones into a .list
+    local codename parts=$1
+    local target=$parts/debian-src.sources lines=$parts/debian-src.list
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     : > "$target"
+    : > "$lines"
     local file
     for file in /etc/apt/sources.list.d/*.sources; do
         [ -f "$file" ] || continue
@@ -32,20 +34,22 @@ write_source_entries() { # target file
         [ -f "$list" ] || continue
         awk -v codename="$codename" '$1 == "deb" {
                 for (i = 2; i <= NF; ++i) if ($i == codename) { $1 = "deb-src"; print; break }
-            }' "$list" >> "$target"
+            }' "$list" >> "$lines"
     done
-    [ -s "$target" ]
+    # apt reads an empty file of either kind as an error.
+    [ -s "$target" ] || rm -f "$target"
+    [ -s "$lines" ] || rm -f "$lines"
+    [ -f "$target" ] || [ -f "$lines" ]
 }
 
 # Unpacks Debian's libxmp source into $1 (apt's own lists and configuration untouched).
 fetch_xmp_source() { # deps folder
     local deps=$1 apt_dir=$1/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/parts"
-    if ! write_source_entries "$apt_dir/sources.list.d.sources"; then
+    if ! write_source_entries "$apt_dir/parts"; then
         echo "build-web: no Debian archive found in apt's sources" >&2
         return 1
     fi
-    mv "$apt_dir/sources.list.d.sources" "$apt_dir/parts/debian-src.sources"
     local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
                    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache=""
                    -o APT::Sandbox::User=root -o Debug::NoLocking=1)
