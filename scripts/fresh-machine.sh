@@ -7,8 +7,9 @@
 #
 #   sudo scripts/fresh-machine.sh
 #
-# Takes about a quarter of an hour on four cores, too long for ./test: run it when the
-# package lists, the set-up commands or the build options change. Needs root and
+# With the Windows and web builds and every suite it takes well over twenty minutes,
+# too long for ./test: run it when the package lists, the set-up commands or the build
+# options change. Needs root and
 # debootstrap here.
 #
 # Environment:
