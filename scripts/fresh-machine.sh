@@ -132,10 +132,16 @@ chmod 755 "$root"
 tar -C "$root" --numeric-owner -xzf "$base"
 say "base root ready in $(duration $(($(seconds) - started)))"
 
-# What a new machine has from its installer: the archive and a name server. Services
-# are not started inside a chroot (there is no init to own them).
+# What a new machine on this network has from its installer and its administrator:
+# the archive, a name server and the certificate authorities added here (a network
+# that inspects TLS needs them; ca-certificates takes them in when apt installs it).
+# Services are not started inside a chroot (there is no init to own them).
 awk '{ print "deb", $1, $2, "main" }' <<< "$sources" > "$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G "/usr/local/share/ca-certificates/*.crt" > /dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -L /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
 
