@@ -172,21 +172,32 @@ in_machine() { # name, command
     return "$rc"
 }
 
-# Tests per ctest suite of ./test, from the "== ctest NAME" line it prints before each.
+# Tests per ctest suite of ./test, from the "== ctest NAME" line it prints before each,
+# and the checks of the suites outside ctest (Windows under Wine, the page in Chromium),
+# from the "P passed, F failed" line that ends each of them.
 suite_counts() { # log
-    awk '/^== ctest / { if (name != "") print name ": no result"; name = $3; skipped = 0; next }
+    awk 'function unfinished() {
+             if (name != "") print name ": no result"
+             if (group != "") print group ": no result"
+             name = group = ""
+         }
+         /^== ctest / { unfinished(); name = "ctest " $3; skipped = 0; next }
+         /^== (capture tool under Wine|intro under Wine|32-bit intro under Wine|web page)( \(|$)/ {
+             unfinished(); group = substr($0, 4); sub(/ \(.*/, "", group); next }
          /\(Skipped\)$/ { skipped++ }
          /tests failed out of/ && name != "" { printf "%s: %d tests run, %d skipped, %d failed\n", name, $NF, skipped, $(NF - 5)
                                                name = "" }
          /No tests were found/ && name != "" { print name ": NO TESTS FOUND"; name = "" }
-         END { if (name != "") print name ": no result" }' "$1"
+         /^[0-9]+ passed, [0-9]+ failed$/ && group != "" { printf "%s: %d checks passed, %d failed\n", group, $1, $3
+                                                            group = "" }
+         END { unfinished() }' "$1"
 }
 
 summary() {
     say "== summary (commit $commit)"
     printf '  %s\n' "${report[@]}"
     [ -f "$root.test.log" ] || return 0
-    suite_counts "$root.test.log" | sed 's/^/  ctest /'
+    suite_counts "$root.test.log" | sed 's/^/  /'
     sed -n '/^== summary$/,$p' "$root.test.log" | tail -n +2 | sed 's/^/  /'
 }
 
@@ -196,8 +207,8 @@ if [ "$failed" = 0 ]; then
     in_machine test ./test || failed=1
 fi
 summary
-if [ -f "$root.test.log" ] && suite_counts "$root.test.log" | grep -qv ' tests run, '; then
-    say "a ctest suite found no tests or gave no result"
+if [ -f "$root.test.log" ] && suite_counts "$root.test.log" | grep -Eqv ': [1-9][0-9]* (tests run|checks passed), '; then
+    say "a suite found no tests or gave no result"
     failed=1
 fi
 [ "$failed" = 0 ] && say "passed" || say "FAILED"

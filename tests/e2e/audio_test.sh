@@ -94,5 +94,4 @@ xdotool mousemove 300 200 click 1
 wait_for_exit "$pid" 10
 [ "$exit_code" = 0 ] && pass "no audio device: the show runs and ends with 0" || fail "no audio: exit code $exit_code"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

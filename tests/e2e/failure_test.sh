@@ -594,5 +594,4 @@ else
     give_up
 fi
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

@@ -40,5 +40,4 @@ else
         || fail "$frames frames in $span s of wall time"
 fi
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

@@ -156,5 +156,4 @@ for way in "${ways[@]}"; do
     grep -q "X Error" "$dir/stderr" && fail "$name: $(grep -m1 'X Error' "$dir/stderr")"
 done
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

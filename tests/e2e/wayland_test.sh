@@ -122,5 +122,4 @@ else
 fi
 stop_weston
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

@@ -118,5 +118,4 @@ xdotool key Escape
 wait_for_exit "$pid" 5
 [ "$exit_code" = 0 ] && pass "Escape in the opening ends it with 0" || fail "Escape: exit code $exit_code"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

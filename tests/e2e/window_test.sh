@@ -69,5 +69,4 @@ lines=$(wc -l < "$work/nodisplay.err")
 [ "$rc" = 0 ] && [ "$lines" = 1 ] && pass "no display: exit 0, one line: $(cat "$work/nodisplay.err")" \
     || fail "no display: exit $rc, $lines lines on stderr"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

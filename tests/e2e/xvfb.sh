@@ -3,6 +3,7 @@
 
 work=$(mktemp -d /tmp/marivane-e2e-XXXXXX)
 failures=0
+passes=0
 xvfb_pid=""
 
 cleanup() {
@@ -19,6 +20,14 @@ fail() {
 
 pass() {
     echo "ok: $*"
+    passes=$((passes + 1))
+}
+
+# The last line of a check: its counts, and its status (a check that checked nothing
+# has not passed).
+finish() {
+    echo "$passes passed, $failures failed"
+    [ "$failures" = 0 ] && [ "$passes" -gt 0 ]
 }
 
 start_xvfb() {

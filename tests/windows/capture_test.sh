@@ -86,5 +86,4 @@ samples=$(( ($(stat -c %s music.wav) - 44) / 4 ))
 [ "$samples" = $((frames * 735)) ] && pass "Ctrl+C: the WAV holds the samples of those frames" \
     || fail "Ctrl+C: $samples samples for $frames frames"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

@@ -167,5 +167,4 @@ wait_for_exit "$pid" 20
 [ "$(temp_files | wc -l)" = "$before" ] && pass "the module file is gone at the end of the session" \
     || fail "the module file is left at the end of the session: $(temp_files)"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish
