@@ -50,7 +50,7 @@ mkdir -p "$work/disk"
 cd "$work/disk" || exit 1
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk/sound.raw" "$intro" 2>/dev/null &
 pid=$!
-wait_for_window 10 >/dev/null || fail "no window"
+wait_for_window 10 "$pid" >/dev/null || fail "no window"
 sleep 7   # the opening takes about 3.7 seconds, then the show plays
 xdotool mousemove 300 200 click 1
 wait_for_exit "$pid" 10
@@ -88,7 +88,7 @@ mkdir -p "$work/none"
 cd "$work/none" || exit 1
 SDL_AUDIODRIVER=no-such-driver "$intro" 2>"$work/none.err" &
 pid=$!
-wait_for_window 10 >/dev/null || fail "no window without audio"
+wait_for_window 10 "$pid" "$work/none.err" >/dev/null || fail "no window without audio"
 sleep 4.5
 xdotool mousemove 300 200 click 1
 wait_for_exit "$pid" 10

@@ -157,21 +157,10 @@ send() { # way, window
     esac
 }
 
-# What the intro was doing when its window did not come: its state, where each of its
-# threads waits, what it said, and the windows there are.
-describe_no_window() {
-    echo "  the intro: $(ps -o stat=,wchan:24= -p "$pid" 2>/dev/null || echo gone)"
-    for task in /proc/"$pid"/task/*; do
-        [ -r "$task/comm" ] && echo "    thread $(cat "$task/comm"): $(cat "$task/wchan" 2>/dev/null)"
-    done
-    echo "  its standard error: $(head -c 300 "$dir/stderr" 2>/dev/null)"
-    echo "  windows: $(xdotool search --name . 2>/dev/null | while read -r w; do printf '%s ' "$(xdotool getwindowname "$w" 2>/dev/null)"; done)"
-}
-
 # Gives the window the input focus (there is no window manager to do it) with the
 # pointer over it.
 take_window() { # name; sets id
-    id=$(wait_for_window 20) || { fail "$1: no window"; describe_no_window; return 1; }
+    id=$(wait_for_window 20 "$pid" "$dir/stderr") || { fail "$1: no window"; return 1; }
     xdotool windowfocus "$id" mousemove 512 384
 }
 

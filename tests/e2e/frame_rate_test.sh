@@ -14,7 +14,7 @@ cd "$work/run" || exit 1
 TMPDIR="$work/run/tmp" MARIVANE_PRESENT_STATS=1 "$intro" 2>"$work/stderr" &
 pid=$!
 cd - >/dev/null
-id=$(wait_for_window 10) || { echo "FAIL: no window appeared"; exit 1; }
+id=$(wait_for_window 10 "$pid" "$work/stderr") || { echo "FAIL: no window appeared"; exit 1; }
 shown=$(now)
 xdotool windowfocus "$id" mousemove 512 384
 sleep 20

@@ -63,7 +63,7 @@ check_answer extra 2 "" "marivane: unknown argument 'now'; $usage" --window now
 
 # Twice the picture on a large screen, in the middle, sharp.
 start_intro large --window
-id=$(wait_for_window 10) || fail "--window: no window appeared"
+id=$(wait_for_window 10 "$pid" "$dir/err") || fail "--window: no window appeared"
 sleep 5 # past the opening, into the show
 read -r x y width height <<< "$(geometry_of "$id")"
 [ "$width" = 1280 ] && [ "$height" = 960 ] && pass "--window on 1920x1080: 1280x960 at $x,$y" \
@@ -108,7 +108,7 @@ kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null
 rm -f "$work/display"
 start_xvfb 1024x768
 start_intro small --window
-id=$(wait_for_window 10) || fail "--window on 1024x768: no window appeared"
+id=$(wait_for_window 10 "$pid" "$dir/err") || fail "--window on 1024x768: no window appeared"
 sleep 0.5
 read -r x y width height <<< "$(geometry_of "$id")"
 [ "$width" = 640 ] && [ "$height" = 480 ] && pass "--window on 1024x768: 640x480 at $x,$y" \

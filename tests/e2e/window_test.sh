@@ -18,7 +18,7 @@ start_intro() {
 
 # Start, wait for the window, check the pause and the geometry.
 start_intro escape
-id=$(wait_for_window 10) || fail "no window appeared"
+id=$(wait_for_window 10 "$pid" "$work/escape.err") || fail "no window appeared"
 shown=$(now)
 (( $(echo "$shown - $started >= 2.0" | bc) )) && pass "window after $(echo "$shown - $started" | bc) s" \
     || fail "window appeared after only $(echo "$shown - $started" | bc) s"
@@ -33,7 +33,7 @@ wait_for_exit "$pid" 1; rc=$exit_code
 [ "$rc" = 0 ] && pass "Escape ends it with 0 after $(echo "$(now) - $pressed" | bc) s" || fail "Escape: exit code $rc"
 
 start_intro click
-wait_for_window 10 >/dev/null || fail "no window for the click"
+wait_for_window 10 "$pid" "$work/click.err" >/dev/null || fail "no window for the click"
 sleep 0.3
 xdotool mousemove 300 200 click 1
 wait_for_exit "$pid" 1; rc=$exit_code
@@ -48,7 +48,7 @@ echo "$# $$ $windows" > started
 SCRIPT
 chmod +x "$work/follow/horaXXXX.exe"
 start_intro follow
-wait_for_window 10 >/dev/null || fail "no window before the hand-over"
+wait_for_window 10 "$pid" "$work/follow.err" >/dev/null || fail "no window before the hand-over"
 sleep 0.3
 xdotool mousemove 300 200 click 1
 wait_for_exit "$pid" 3; rc=$exit_code

@@ -46,8 +46,9 @@ now() {
     date +%s.%N
 }
 
-# The window id of the intro once it is mapped, or nothing after $1 seconds.
-wait_for_window() {
+# The window id of the intro once it is mapped, or nothing after $1 seconds; then, given
+# the intro's process id and its standard error file, what it was doing (on stderr).
+wait_for_window() { # seconds[, pid, standard error file]
     local deadline
     deadline=$(echo "$(now) + $1" | bc)
     while (( $(echo "$(now) < $deadline" | bc) )); do
@@ -56,7 +57,25 @@ wait_for_window() {
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.02
     done
+    [ -n "${2:-}" ] && describe_no_window "$2" "${3:-}" >&2
     return 1
+}
+
+# What an intro whose window did not come was doing: its state, where each of its
+# threads waits (with their stacks where gdb is there), what it said, and the windows
+# the server has.
+describe_no_window() { # pid, standard error file
+    echo "  the intro: $(ps -o stat=,etimes=,wchan:24= -p "$1" 2>/dev/null || echo gone)"
+    local task
+    for task in /proc/"$1"/task/*; do
+        [ -r "$task/comm" ] || continue
+        echo "    thread $(cat "$task/comm"): $(cat "$task/wchan" 2>/dev/null), system call $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+    done
+    if [ -d "/proc/$1" ] && command -v gdb > /dev/null; then
+        timeout 30 gdb -p "$1" -batch -ex "thread apply all bt 15" 2>/dev/null | grep -E '^(Thread|#)' | head -n 80 | sed 's/^/    /'
+    fi
+    [ -n "$2" ] && echo "  its standard error: $(head -c 500 "$2" 2>/dev/null)"
+    echo "  windows:$(xdotool search --name . 2>/dev/null | while read -r w; do printf ' "%s"' "$(xdotool getwindowname "$w" 2>/dev/null)"; done)"
 }
 
 # Waits up to $2 seconds for process $1 (a child of this shell) to end and sets
