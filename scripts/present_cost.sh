@@ -7,7 +7,7 @@ intro=$(realpath "$1")
 depth=${2:-24}
 size=${3:-1280x1024}
 work=$(mktemp -d /tmp/marivane-cost-XXXXXX)
-Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -br -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 intro_pid=""
 trap 'kill $intro_pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT

@@ -384,7 +384,7 @@ processes_of_case() { # folder
 # A virtual X server of the case's own, which it may kill. Sets xdisplay and xpid.
 private_xvfb() { # depth, folder
     mkdir -p "$2"
-    Xvfb -displayfd 3 -screen 0 1024x768x"$1" -nolisten tcp 3>"$2/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x"$1" -nolisten tcp -noreset 3>"$2/display" >/dev/null 2>&1 &
     xpid=$!
     helpers+=($xpid)
     for _ in $(seq 100); do [ -s "$2/display" ] && break; sleep 0.05; done

@@ -25,15 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private server of depth $2 (xvfb.sh's start_xvfb makes 24-bit ones only).
+# A private server of depth $2 in place of the one before.
 start_screen() { # WIDTHxHEIGHT depth
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x$2" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
+    start_xvfb "$1" "$2"
 }
 
 # The opening's 220 frames as the capture tool draws them, and their palette.

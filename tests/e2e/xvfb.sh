@@ -30,8 +30,11 @@ finish() {
     [ "$failures" = 0 ] && [ "$passes" -gt 0 ]
 }
 
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: by default the server resets when its last client leaves, and closes a
+# connection still being set up then, which a desktop never does (its window manager
+# and panels stay); between two runs here the last client may be a short xdotool.
+start_xvfb() { # WIDTHxHEIGHT[, depth (24)]
+    Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
