@@ -36,7 +36,7 @@ function(marivane_windows_targets)
   # The SDL backend's parts for X11 and POSIX signals have Windows counterparts.
   get_target_property(sdl_sources marivane_platform_sdl SOURCES)
   foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
-                   end_signals.cpp)
+                   end_signals.cpp end_at_once.cpp)
     list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
   endforeach()
   set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})

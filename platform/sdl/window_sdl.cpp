@@ -143,7 +143,9 @@ bool open_display()
     {
         // A display that cannot be reached makes SDL try Wayland too, which complains.
         QuietStderr quiet;
+        display_opening_begins();
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        display_opening_ends();
     }
     if (started != 0) {
         std::fprintf(stderr, "marivane: no display can be opened (%s)\n", SDL_GetError());
