@@ -225,7 +225,9 @@ void i_destroy_window()
 
 void i_hide_cursor()
 {
-    SDL_ShowCursor(SDL_DISABLE);
+    // The pointer's entry may come in the same turn as an end request, and be handled
+    // after the window and SDL's video have gone: SDL's cursor is gone with them.
+    if (sdl_window) SDL_ShowCursor(SDL_DISABLE);
 }
 
 bool i_peek_message(Message* out)
