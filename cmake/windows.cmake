@@ -33,10 +33,11 @@ function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
-  # The SDL backend's parts for X11 and POSIX signals have Windows counterparts.
+  # The SDL backend's parts for X11 and POSIX signals have Windows counterparts (the end
+  # from the signal watcher has no use there).
   get_target_property(sdl_sources marivane_platform_sdl SOURCES)
   foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
-                   end_signals.cpp)
+                   end_signals.cpp end_at_once.cpp)
     list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
   endforeach()
   set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})

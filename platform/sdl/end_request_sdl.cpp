@@ -1,28 +1,112 @@
 // End requests on the SDL backend: the signals caught on POSIX and the loss of the
 // display. A thread of its own waits for the signal pipe, so that a drawing thread
-// blocked in SDL_WaitEvent hears of a signal through SDL's own queue.
+// blocked in SDL_WaitEvent hears of a signal through SDL's own queue. A main thread
+// blocked in the display server (one that stopped answering) hears of nothing: when
+// it has not taken the request in time, the watcher ends the program itself. The same
+// thread gives up on a display server that does not answer the connection.
 #include "platform/i_end_request.h"
 #include "platform/i_sound.h"
+#include "platform/posix/end_at_once.h"
 #include "platform/posix/end_signals.h"
 #include "platform/sdl/display_loss_sdl.h"
 #include "platform/sdl/end_request_sdl.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-uint32_t first_cause = 0;
+// The main thread takes a request within a frame; one that has not in this time is
+// held where no request reaches it. Within the second the end is promised in.
+constexpr int64_t take_limit_ms = 900;
+constexpr int64_t opening_limit_ms = 5000;
 
-void wait_for_end_signal()
+enum Taker : int { nobody, the_loop, the_watcher };
+constexpr int64_t given_up = -1; // the opening's deadline once the watcher acted on it
+
+struct EndWatch {
+    uint32_t first_cause = 0;              // the main thread's: what i_end_requested said first
+    std::atomic<int> taker{nobody};        // who acts on the first end request
+    std::atomic<int64_t> opening_deadline{0}; // while the display is being opened; else 0
+    int opening_pipe[2] = {-1, -1};        // tells the watcher that the opening began
+};
+EndWatch watch;
+
+int64_t now_ms()
 {
-    pollfd watched{end_signal_fd(), POLLIN, 0};
-    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {}
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 1;
+}
+
+// How long the watcher may wait for a signal: until the opening's deadline, if one runs.
+int opening_timeout()
+{
+    int64_t deadline = watch.opening_deadline.load();
+    if (deadline <= 0) return -1;
+    int64_t left = deadline - now_ms();
+    return left > 0 ? int(left) : 0;
+}
+
+void give_up_overdue_opening()
+{
+    int64_t deadline = watch.opening_deadline.load();
+    if (deadline <= 0 || now_ms() < deadline) return;
+    if (!watch.opening_deadline.compare_exchange_strong(deadline, given_up)) return;
+    end_at_once("marivane: no display can be opened (the display server does not answer)\n");
+}
+
+void drain(int fd)
+{
+    char bytes[16];
+    while (read(fd, bytes, sizeof bytes) > 0) {}
+}
+
+// Until an end signal (or a failed wait, which the old watcher also took for one).
+void wait_for_signal()
+{
+    for (;;) {
+        pollfd watched[2] = {{end_signal_fd(), POLLIN, 0}, {watch.opening_pipe[0], POLLIN, 0}};
+        int ready = poll(watched, 2, opening_timeout());
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || watched[0].revents != 0) return;
+        if (watched[1].revents != 0) drain(watch.opening_pipe[0]);
+        give_up_overdue_opening();
+    }
+}
+
+void end_unless_taken(int64_t signal_seen)
+{
+    int number = end_signal_caught();
+    if (number == 0) return;
+    while (now_ms() - signal_seen < take_limit_ms) {
+        if (watch.taker.load() != nobody) return;
+        poll(nullptr, 0, 10);
+    }
+    int expected = nobody;
+    if (!watch.taker.compare_exchange_strong(expected, the_watcher)) return;
+    const char* name = sigabbrev_np(number);
+    char line[96];
+    std::snprintf(line, sizeof line, "marivane: SIG%s received; the display does not answer, ending\n",
+                  name ? name : "?");
+    end_at_once(line);
+}
+
+void watch_end_signals()
+{
+    wait_for_signal();
+    int64_t seen = now_ms();
     wake_event_loop();
+    end_unless_taken(seen);
 }
 
 // Whatever calls exit(), the player thread is ended and joined first: functions
@@ -37,17 +121,38 @@ void stop_player_at_exit()
 void i_catch_end_requests()
 {
     catch_end_signals();
+    prepare_end_at_once();
     // SDL would add its own handlers for two of the signals, which only queue a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::atexit(stop_player_at_exit);
     register_wake_event();
-    if (end_signal_fd() >= 0) std::thread(wait_for_end_signal).detach();
+    if (pipe2(watch.opening_pipe, O_CLOEXEC | O_NONBLOCK) != 0) watch.opening_pipe[0] = watch.opening_pipe[1] = -1;
+    if (end_signal_fd() >= 0) std::thread(watch_end_signals).detach();
 }
 
 uint32_t i_end_requested()
 {
-    if (first_cause != 0) return first_cause;
-    if (int number = end_signal_caught()) first_cause = uint32_t(number);
-    else if (display_lost()) first_cause = end_display_lost;
-    return first_cause;
+    if (watch.first_cause != 0) return watch.first_cause;
+    uint32_t cause = 0;
+    if (int number = end_signal_caught()) cause = uint32_t(number);
+    else if (display_lost()) cause = end_display_lost;
+    if (cause == 0) return 0;
+    int expected = nobody;
+    if (!watch.taker.compare_exchange_strong(expected, the_loop)) wait_for_end_at_once();
+    watch.first_cause = cause;
+    return cause;
+}
+
+void display_opening_begins()
+{
+    watch.opening_deadline.store(now_ms() + opening_limit_ms);
+    char byte = 1;
+    ssize_t written = write(watch.opening_pipe[1], &byte, 1);
+    (void)written;
+}
+
+void display_opening_ends()
+{
+    // Too late: the watcher is ending the program with the line that says so.
+    if (watch.opening_deadline.exchange(0) == given_up) wait_for_end_at_once();
 }

@@ -11,3 +11,7 @@ void end_events_closing();
 void wake_event_loop();
 // True for the event that wake_event_loop sends.
 bool is_wake_event(unsigned type);
+// Around the connection to the display and SDL's first exchanges with it: a server
+// that does not answer within the limit ends the program as one that cannot be opened.
+void display_opening_begins();
+void display_opening_ends();

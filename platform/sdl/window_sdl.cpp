@@ -143,7 +143,9 @@ bool open_display()
     {
         // A display that cannot be reached makes SDL try Wayland too, which complains.
         QuietStderr quiet;
+        display_opening_begins();
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        display_opening_ends();
     }
     if (started != 0) {
         std::fprintf(stderr, "marivane: no display can be opened (%s)\n", SDL_GetError());
@@ -223,7 +225,9 @@ void i_destroy_window()
 
 void i_hide_cursor()
 {
-    SDL_ShowCursor(SDL_DISABLE);
+    // The pointer's entry may come in the same turn as an end request, and be handled
+    // after the window and SDL's video have gone: SDL's cursor is gone with them.
+    if (sdl_window) SDL_ShowCursor(SDL_DISABLE);
 }
 
 bool i_peek_message(Message* out)

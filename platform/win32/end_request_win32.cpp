@@ -110,3 +110,8 @@ void i_report_end(uint32_t cause)
     if (cause == end_display_lost) what = "the loss of the display";
     std::fprintf(stderr, "marivane: %s received; ending\n", what);
 }
+
+// The desktop's display is part of the system here: opening it does not wait on a
+// server that may not answer.
+void display_opening_begins() {}
+void display_opening_ends() {}

@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# The real program with a display server that stops answering: a virtual X server of
+# the case's own stopped (SIGSTOP) in a phase and then SIGTERM, and a server that
+# accepts the connection and never says a word; and the intro itself held while input
+# for it queues up. Whatever happens, the intro ends with 0, leaves no file and no
+# process, starts no follow-on and says why in one line: within a second of the
+# signal, and within the opening's limit (5 s) of a connection nobody answers.
+set -u
+intro=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+
+# Only what this script started, by id; a stopped server is woken first so that it
+# can end.
+helpers=()
+pid=""
+cleanup() {
+    for p in "${helpers[@]}"; do kill -CONT "$p" 2>/dev/null; done
+    for p in "${helpers[@]}" $pid; do kill "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+
+# The end is promised within 1 s; the rest is room for a loaded machine.
+at_once=1.5
+opening_limit=5
+
+elapsed() { # since $1
+    echo "$(now) - $1" | bc
+}
+
+holds() { # A OP B on decimal numbers
+    (( $(echo "$1 $2 $3" | bc) ))
+}
+
+# The intro in a folder of its own with its own temporary folder, on display $DISPLAY;
+# further words are its arguments.
+start_intro() { # name, arguments...
+    dir="$work/$1"
+    shift
+    mkdir -p "$dir/tmp"
+    sound="$dir/sound.raw"
+    (cd "$dir" && exec env -u WAYLAND_DISPLAY TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$sound" "$intro" "$@" 2>"$dir/stderr") &
+    pid=$!
+}
+
+# A follow-on that only says that it ran: an end from outside never hands over.
+make_follow_on() {
+    printf '#!/bin/sh\ntouch started\n' > "$dir/horaXXXX.exe"
+    chmod +x "$dir/horaXXXX.exe"
+}
+
+give_up() {
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+}
+
+# Waits up to $2 seconds for the first sample that is not silence in file $1.
+wait_for_sound() {
+    "$py" - "$1" "$2" <<'PY'
+import array, os, sys, time
+path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
+offset = 0
+while time.time() < deadline:
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    if size - offset >= 2:
+        with open(path, "rb") as f:
+            f.seek(offset)
+            data = f.read((size - offset) // 2 * 2)
+        offset += len(data)
+        if any(array.array("h", data)):
+            sys.exit(0)
+    time.sleep(0.02)
+sys.exit(1)
+PY
+}
+
+# The processes that run with the case's private temporary folder in their environment.
+processes_of_case() { # folder
+    local p
+    for p in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null < "$p/environ" | grep -qxF "TMPDIR=$1/tmp" && echo "${p#/proc/}"
+    done
+}
+
+# A virtual X server of the case's own, which it may stop. Sets DISPLAY and xpid.
+private_xvfb() { # folder
+    mkdir -p "$1"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/display" >/dev/null 2>&1 &
+    xpid=$!
+    helpers+=($xpid)
+    for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+    [ -s "$1/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    DISPLAY=":$(head -n1 "$1/display")"
+}
+
+# Our own window holding the input focus: the intro, inactive, waits for events.
+steal_focus() { # file for its "ready" line
+    "$py" "$here/x_helper.py" steal-focus > "$1" 2>/dev/null < /dev/null &
+    helpers+=($!)
+    for _ in $(seq 100); do grep -q ready "$1" 2>/dev/null && break; sleep 0.05; done
+    sleep 0.8 # the window system reports the focus change after a moment
+}
+
+take_window() { # name
+    local id
+    id=$(wait_for_window 20 "$pid" "$dir/stderr") || { fail "$1: no window"; return 1; }
+    xdotool windowfocus "$id" mousemove 512 384
+}
+
+# Brings the intro just started to a phase; false when it never gets there.
+reach() { # phase, name
+    case $1 in
+        pause) sleep 0.8 ;;
+        opening) take_window "$2" || return 1; sleep 0.3 ;;
+        show) take_window "$2" && wait_for_sound "$sound" 20 || return 1; sleep 0.3 ;;
+        inactive) reach show "$2" && steal_focus "$dir/steal" ;;
+    esac
+}
+
+# What every end here has in common: 0, nothing left, no follow-on, one line that says
+# $2, within $3 seconds of $4. Sets took.
+check_end() { # name, line, limit, since
+    local name=$1 left
+    wait_for_exit "$pid" 20
+    pid=""
+    took=$(elapsed "$4")
+    [ "$exit_code" = 0 ] && pass "$name: exit code 0" || fail "$name: exit code $exit_code"
+    left=$(ls -A "$dir/tmp" 2>/dev/null)
+    [ -z "$left" ] && pass "$name: temporary folder empty" || fail "$name: left behind: $left"
+    holds "$took" "<" "$3" && pass "$name: ended after $took s" || fail "$name: took $took s (limit $3)"
+    [ ! -e "$dir/started" ] && pass "$name: no follow-on" || fail "$name: the follow-on was started"
+    left=$(processes_of_case "$dir")
+    [ -z "$left" ] && pass "$name: no process left" || fail "$name: processes left: $left"
+    [ "$(wc -l < "$dir/stderr")" = 1 ] && grep -q "$2" "$dir/stderr" && pass "$name: said \"$(cat "$dir/stderr")\"" \
+        || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
+}
+
+# The server stopped in a phase; then SIGTERM, or (in the pause, before the intro has
+# connected) nothing: the opening meets a server that does not answer.
+# Control: the same with the server running, where the loop itself takes the signal.
+frozen_in() { # phase, stop | run
+    local phase=$1 name="$2-in-$1" sent
+    local -x DISPLAY=""
+    private_xvfb "$work/x-$name"
+    start_intro "$name"
+    make_follow_on
+    reach "$phase" "$name" || { fail "$name: the $phase never came"; give_up; return; }
+    [ "$2" = stop ] && kill -STOP "$xpid"
+    # The intro's next exchange with the server is the one that blocks.
+    sleep 0.3
+    sent=$(now)
+    if [ "$phase" = pause ]; then
+        check_end "$name" "no display can be opened (the display server does not answer)" \
+            "$(echo "2 + $opening_limit + $at_once" | bc)" "$sent"
+    else
+        kill -TERM "$pid"
+        case $2 in
+            stop) check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$sent" ;;
+            run) check_end "$name" "SIGTERM received; ending" "$at_once" "$sent" ;;
+        esac
+    fi
+    kill -CONT "$xpid"
+    kill "$xpid" 2>/dev/null
+}
+
+for phase in opening show inactive; do
+    for server in stop run; do
+        frozen_in "$phase" "$server"
+    done
+done
+frozen_in pause stop
+
+# A server that accepts on the socket of an unused display number and never answers;
+# it notes the time of each connection. Sets DISPLAY, accepted and the listener's id.
+silent_server() { # folder
+    mkdir -p "$1"
+    accepted="$1/accepted"
+    "$py" - "$accepted" > "$1/number" <<'PY' &
+import os, socket, sys, time
+# The abstract name is the one the X library tries first; binding it reserves it.
+for number in range(6000, 7000):
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        listener.bind("\0/tmp/.X11-unix/X%d" % number)
+        break
+    except OSError:
+        listener.close()
+listener.listen(8)
+print(number, flush=True)
+held = []
+while True:
+    connection, _ = listener.accept()
+    held.append(connection)
+    with open(sys.argv[1], "a") as f:
+        f.write("%.3f\n" % time.time())
+PY
+    helpers+=($!)
+    for _ in $(seq 100); do [ -s "$1/number" ] && break; sleep 0.05; done
+    DISPLAY=":$(head -n1 "$1/number")"
+}
+
+wait_for_connection() { # seconds
+    local deadline
+    deadline=$(echo "$(now) + $1" | bc)
+    until [ -s "$accepted" ]; do
+        holds "$(now)" ">" "$deadline" && return 1
+        sleep 0.05
+    done
+}
+
+# Left alone: "no display can be opened" at the opening's limit after the connection,
+# not before it. With SIGTERM during the wait: the end at once.
+silent_case() { # name: silent | silent-then-TERM
+    local name=$1 since
+    local -x DISPLAY=""
+    silent_server "$work/s-$name"
+    start_intro "$name"
+    make_follow_on
+    wait_for_connection 10 || { fail "$name: the intro never connected"; give_up; return; }
+    if [ "$name" = silent ]; then
+        since=$(head -n1 "$accepted")
+        check_end "$name" "no display can be opened (the display server does not answer)" \
+            "$(echo "$opening_limit + $at_once" | bc)" "$since"
+        holds "$took" ">=" "$opening_limit - 0.5" && pass "$name: waited for the whole limit" \
+            || fail "$name: gave up after $took s"
+    else
+        sleep 0.3
+        since=$(now)
+        kill -TERM "$pid"
+        check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$since"
+    fi
+}
+
+silent_case silent
+silent_case silent-then-TERM
+
+# The intro itself held (SIGSTOP, as job control or a debugger does) while input queues
+# up for its window, and SIGTERM: once it goes on, the end request and the input come
+# in the same turn, the end first. Input handled after it finds no window, and the end
+# stays the clean one.
+held_with() { # name, xdotool commands...
+    local name=$1 sent
+    shift
+    local -x DISPLAY=""
+    private_xvfb "$work/x-$name"
+    # The window (640x480 in the middle of the screen) opens away from the pointer.
+    xdotool mousemove 5 5
+    start_intro "$name" --window
+    make_follow_on
+    wait_for_window 20 "$pid" "$dir/stderr" > /dev/null || { fail "$name: no window"; give_up; return; }
+    sleep 0.5
+    kill -STOP "$pid"
+    xdotool mousemove 512 384 "$@"
+    sleep 0.2
+    sent=$(now)
+    kill -TERM "$pid"
+    kill -CONT "$pid"
+    check_end "$name" "SIGTERM received; ending" "$at_once" "$sent"
+    kill "$xpid" 2>/dev/null
+}
+held_with held-pointer-enters
+held_with held-pointer-click-escape click 1 key Escape
+
+finish
