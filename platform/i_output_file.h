@@ -21,7 +21,8 @@ PathKind i_path_kind(const char* path);
 std::FILE* i_create_new_file(const char* path);
 
 // An existing device or named pipe opened for writing, not through a link; null
-// (errno says why) for anything else.
+// (errno says why) for anything else. A named pipe without a reader is waited for
+// until one opens it, or until a stop signal comes (null, errno EINTR).
 std::FILE* i_open_device(const char* path);
 
 // A new file where nothing is, else the device or pipe that is there; null (errno
@@ -32,3 +33,20 @@ std::FILE* i_open_output(const char* path);
 bool i_folder_writable(const char* path);
 
 bool i_is_terminal(std::FILE* stream);
+
+// A write into a pipe whose reader has gone fails with EPIPE instead of ending the
+// process (SIGPIPE ignored), so the tool can say what happened.
+void i_keep_broken_pipe_an_error();
+
+enum class StreamWrite {
+    done,
+    failed,      // errno says why
+    reader_gone, // into a pipe that nobody reads any more (EPIPE)
+    stopped,     // a stop signal came and the reader then took nothing for a while
+};
+// All `size` bytes into the stream, past its buffer (which must hold nothing). The
+// wait for a pipe's reader to take them gives way to a stop signal: after one, a
+// reader that takes nothing for stalled_reader_ms has stopped reading, and the write
+// ends there, cut short.
+StreamWrite i_write_stream(std::FILE* stream, const void* data, size_t size);
+constexpr int stalled_reader_ms = 400;
