@@ -165,7 +165,9 @@ int run_capture(const CaptureOptions& options)
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
-    if (run.audio) ok = headless_audio_finish() && ok;
+    // The frames made after the last one written are lost, and so are their samples.
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : headless_sample_frames(pool_written());
+    if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
     // A stream stopped before its first frame has not even its header.

@@ -1,6 +1,7 @@
 // Output files for the capture: made new, never through a link and never over an
 // existing file, and the few questions about paths and streams the tool asks.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 enum class PathKind {
@@ -33,6 +34,9 @@ std::FILE* i_open_output(const char* path);
 bool i_folder_writable(const char* path);
 
 bool i_is_terminal(std::FILE* stream);
+
+// Flushes the file and shortens it to `size` bytes; false (errno says why) on failure.
+bool i_cut_file(std::FILE* file, uint64_t size);
 
 // A write into a pipe whose reader has gone fails with EPIPE instead of ending the
 // process (SIGPIPE ignored), so the tool can say what happened.

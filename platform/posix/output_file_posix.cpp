@@ -129,6 +129,11 @@ bool i_is_terminal(std::FILE* stream)
     return isatty(fileno(stream)) != 0;
 }
 
+bool i_cut_file(std::FILE* file, uint64_t size)
+{
+    return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 void i_keep_broken_pipe_an_error()
 {
     signal(SIGPIPE, SIG_IGN);

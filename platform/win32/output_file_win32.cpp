@@ -99,6 +99,11 @@ bool i_is_terminal(std::FILE* stream)
     return _isatty(_fileno(stream)) != 0;
 }
 
+bool i_cut_file(std::FILE* file, uint64_t size)
+{
+    return std::fflush(file) == 0 && _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
+}
+
 // Windows raises no signal for a pipe without a reader: the write fails.
 void i_keep_broken_pipe_an_error() {}
 
