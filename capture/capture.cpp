@@ -30,7 +30,7 @@ struct CaptureRun {
 
 CaptureRun run;
 
-// How long a reader gone from the pipe waits for the stop signal that may have ended it.
+// How long a run whose reader went away waits for a stop signal that may have ended both.
 constexpr int reader_gone_grace_ms = 100;
 
 void stop_run()

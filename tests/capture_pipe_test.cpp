@@ -127,6 +127,7 @@ Ended wait_for_end(pid_t pid, Clock::time_point from = Clock::now())
         if (Clock::now() > give_up) {
             kill(pid, SIGKILL);
             waitpid(pid, &raw, 0);
+            ended.seconds = std::chrono::duration<double>(Clock::now() - from).count();
             return ended;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -184,7 +185,9 @@ TEST_F(CaptureRunTest, AStopSignalEndsTheWaitForAReaderOfTheNamedPipe)
         close(out);
         ASSERT_GT(tool, 0);
         // Waiting: the handler is in, and the tool sleeps (in its look for the reader).
-        ASSERT_TRUE(wait_until([&] { return catches(tool, number) && status_field(tool, "State:").find('S') != std::string::npos; }));
+        ASSERT_TRUE(wait_until([&] {
+            return catches(tool, number) && status_field(tool, "State:").find('S') != std::string::npos;
+        }));
         auto sent = Clock::now();
         kill(tool, number);
         Ended ended = wait_for_end(tool, sent);
@@ -260,7 +263,9 @@ TEST_F(CaptureRunTest, CtrlCOnThePipelineIsAnInterruptionWhicheverEndIsSeenFirst
             if (whole_group) {
                 pipe.close_read();
                 // Well under way: the samples of 100 frames are in the WAV.
-                ASSERT_TRUE(wait_until([&] { return fs::exists(dir / "m.wav") && fs::file_size(dir / "m.wav") > 100 * wav_bytes_per_frame; }));
+                ASSERT_TRUE(wait_until([&] {
+                    return fs::exists(dir / "m.wav") && fs::file_size(dir / "m.wav") > 100 * wav_bytes_per_frame;
+                }));
                 ASSERT_TRUE(catches(tool, SIGINT));
                 kill(-tool, SIGINT);
                 wait_for_end(reader);
