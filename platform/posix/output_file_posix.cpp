@@ -16,8 +16,9 @@
 
 namespace {
 
-// How often the open of a named pipe looks again for its reader.
-constexpr int reader_look_ms = 20;
+// How often the open of a named pipe looks again for its reader, and a wait without
+// the stop signal's pipe for the signal.
+constexpr int look_again_ms = 20;
 
 std::FILE* stream_of(int fd)
 {
@@ -49,7 +50,7 @@ int open_for_writing(const char* path)
             return fd;
         }
         if (errno != ENXIO || !is_named_pipe(path)) return -1;
-        if (i_wait_stop_signal(reader_look_ms)) {
+        if (i_wait_stop_signal(look_again_ms)) {
             errno = EINTR;
             return -1;
         }
@@ -64,7 +65,7 @@ StreamWrite wait_for_room(int fd)
     bool stopping = i_stop_signal() != 0;
     pollfd waits[2] = {{fd, POLLOUT, 0}, {stop_signal_fd(), POLLIN, 0}};
     int count = stopping || waits[1].fd < 0 ? 1 : 2;
-    int ready = poll(waits, static_cast<nfds_t>(count), stopping ? stalled_reader_ms : (count == 1 ? 20 : -1));
+    int ready = poll(waits, static_cast<nfds_t>(count), stopping ? stalled_reader_ms : (count == 1 ? look_again_ms : -1));
     if (ready < 0 && errno != EINTR) return StreamWrite::failed;
     if (ready == 0 && stopping) return StreamWrite::stopped;
     return StreamWrite::done; // room, an error the next write tells, or the signal
