@@ -65,7 +65,8 @@ StreamWrite wait_for_room(int fd)
     bool stopping = i_stop_signal() != 0;
     pollfd waits[2] = {{fd, POLLOUT, 0}, {stop_signal_fd(), POLLIN, 0}};
     int count = stopping || waits[1].fd < 0 ? 1 : 2;
-    int ready = poll(waits, static_cast<nfds_t>(count), stopping ? stalled_reader_ms : (count == 1 ? look_again_ms : -1));
+    int timeout = stopping ? stalled_reader_ms : count == 1 ? look_again_ms : -1;
+    int ready = poll(waits, static_cast<nfds_t>(count), timeout);
     if (ready < 0 && errno != EINTR) return StreamWrite::failed;
     if (ready == 0 && stopping) return StreamWrite::stopped;
     return StreamWrite::done; // room, an error the next write tells, or the signal
