@@ -30,6 +30,9 @@ struct CaptureRun {
 
 CaptureRun run;
 
+// How long a run whose reader went away waits for a stop signal that may have ended both.
+constexpr int reader_gone_grace_ms = 100;
+
 void stop_run()
 {
     run.stopped = true;
@@ -111,6 +114,18 @@ void discard_wav(const CaptureOptions& options, bool opened)
     std::filesystem::remove(options.audio_path, ignored);
 }
 
+// The stream's reader went away (reader_gone) or stopped reading at a stop signal
+// (stopped): not a fault of the run, so what it wrote is kept, the WAV finished. Ctrl+C
+// reaches the reader and the tool at once, and the reader's end may be seen first: a
+// stop signal just after it still makes the run an interrupted one.
+StreamWrite stream_cut_short()
+{
+    StreamWrite end = output_stream_end();
+    if (end == StreamWrite::reader_gone && i_wait_stop_signal(reader_gone_grace_ms)) end = StreamWrite::stopped;
+    if (end == StreamWrite::stopped) run.stop_signal = i_stop_signal();
+    return end == StreamWrite::failed ? StreamWrite::done : end;
+}
+
 bool start_outputs(const CaptureOptions& options, bool& wav_opened)
 {
     headless_reset();
@@ -139,21 +154,30 @@ int run_capture(const CaptureOptions& options)
         if (wav_opened) headless_audio_finish();
         discard_wav(options, wav_opened);
         i_release_stop_signals();
-        return 1;
+        // Stopped while a named pipe waited for its reader: nothing was made.
+        if (output_stream_end() != StreamWrite::stopped) return 1;
+        return report(options, 0, 0, true) ? 128 + i_stop_signal() : 1;
     }
     progress_start(options.frames, options.fps);
     drive_intro(options);
     bool ok = pool_finish() && !run.failed;
     double seconds = progress_seconds();
     progress_end();
-    ok = output_close() && ok;
-    if (run.audio) ok = headless_audio_finish() && ok;
+    StreamWrite cut = stream_cut_short();
+    ok = output_close() && (ok || cut != StreamWrite::done);
+    // The frames made after the last one written are lost, and so are their samples.
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : headless_sample_frames(pool_written());
+    if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
     // A stream stopped before its first frame has not even its header.
     if (!ok || pool_written() == 0) output_discard();
     if (!ok) {
         discard_wav(options, wav_opened);
+        return 1;
+    }
+    if (cut == StreamWrite::reader_gone) {
+        std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");
         return 1;
     }
     if (!report(options, pool_written(), seconds, run.stop_signal != 0)) return 1;

@@ -1,9 +1,12 @@
 #include "capture/capture.h"
+#include "platform/i_output_file.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A closed pipe (--video -, --help) is an error to report, not the end of the process.
+    i_keep_broken_pipe_an_error();
     CaptureOptions options;
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {

@@ -2,6 +2,7 @@
 #include "capture/png_frames.h"
 #include "capture/y4m_frames.h"
 #include "platform/i_output_file.h"
+#include "platform/i_stop_signal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@ std::FILE* stream = nullptr;
 std::string stream_name;
 std::string made_file; // the video file this run created, to remove if the run fails
 bool header_written = false;
+StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
 
 void report_failure(const char* what, const std::string& name, int error)
 {
@@ -49,16 +51,21 @@ bool open_stream(const std::string& path)
     bool device = i_path_kind(path.c_str()) == PathKind::device;
     errno = 0;
     stream = device ? i_open_device(path.c_str()) : i_create_new_file(path.c_str());
-    if (!stream) report_failure("create the video file", stream_name, errno);
+    // A named pipe whose reader never came, and a stop signal: not a failure.
+    if (!stream && device && errno == EINTR && i_stop_signal() != 0) stream_end = StreamWrite::stopped;
+    else if (!stream) report_failure("create the video file", stream_name, errno);
     if (stream && !device) made_file = path;
     return stream != nullptr;
 }
 
+// A reader that went away or stopped reading is for the run to tell, not a write error.
 bool stream_write(const void* data, size_t size)
 {
     errno = 0;
-    if (std::fwrite(data, 1, size, stream) == size) return true;
-    report_failure("write the video to", stream_name, errno);
+    StreamWrite result = i_write_stream(stream, data, size);
+    if (result == StreamWrite::done) return true;
+    if (result == StreamWrite::failed) report_failure("write the video to", stream_name, errno);
+    stream_end = result;
     return false;
 }
 
@@ -99,6 +106,7 @@ bool output_open(const CaptureOptions& options)
     stream = nullptr;
     made_file.clear();
     header_written = false;
+    stream_end = StreamWrite::done;
     return options.video_path.empty() ? prepare_folder(folder) : open_stream(options.video_path);
 }
 
@@ -124,6 +132,11 @@ bool output_close()
     }
     stream = nullptr;
     return ok;
+}
+
+StreamWrite output_stream_end()
+{
+    return stream_end;
 }
 
 void output_discard()

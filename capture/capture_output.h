@@ -4,6 +4,7 @@
 #pragma once
 #include "capture/capture.h"
 #include "capture/capture_pool.h"
+#include "platform/i_output_file.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,10 @@ bool output_open(const CaptureOptions& options);
 // The encoder and the writer for the pool, as output_open chose them.
 EncodeFrame output_encoder();
 WriteFrame output_writer();
+// `done` while the stream takes every frame; else what ended it early: a write that
+// failed (said on stderr), its reader gone or stalled at a stop signal, or a stop
+// signal while a named pipe waited for its reader (then output_open failed).
+StreamWrite output_stream_end();
 // Flushes and closes the stream; false if that fails.
 bool output_close();
 // After a failed run: removes the video file if this run made it (a device or

@@ -1,6 +1,7 @@
 // Output files for the capture: made new, never through a link and never over an
 // existing file, and the few questions about paths and streams the tool asks.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 enum class PathKind {
@@ -21,7 +22,8 @@ PathKind i_path_kind(const char* path);
 std::FILE* i_create_new_file(const char* path);
 
 // An existing device or named pipe opened for writing, not through a link; null
-// (errno says why) for anything else.
+// (errno says why) for anything else. A named pipe without a reader is waited for
+// until one opens it, or until a stop signal comes (null, errno EINTR).
 std::FILE* i_open_device(const char* path);
 
 // A new file where nothing is, else the device or pipe that is there; null (errno
@@ -32,3 +34,23 @@ std::FILE* i_open_output(const char* path);
 bool i_folder_writable(const char* path);
 
 bool i_is_terminal(std::FILE* stream);
+
+// Flushes the file and shortens it to `size` bytes; false (errno says why) on failure.
+bool i_cut_file(std::FILE* file, uint64_t size);
+
+// A write into a pipe whose reader has gone fails with EPIPE instead of ending the
+// process (SIGPIPE ignored), so the tool can say what happened.
+void i_keep_broken_pipe_an_error();
+
+enum class StreamWrite {
+    done,
+    failed,      // errno says why
+    reader_gone, // into a pipe that nobody reads any more (EPIPE)
+    stopped,     // a stop signal came and the reader then took nothing for a while
+};
+// All `size` bytes into the stream, past its buffer (which must hold nothing). The
+// wait for a pipe's reader to take them gives way to a stop signal: after one, a
+// reader that takes nothing for stalled_reader_ms has stopped reading, and the write
+// ends there, cut short.
+StreamWrite i_write_stream(std::FILE* stream, const void* data, size_t size);
+constexpr int stalled_reader_ms = 400;

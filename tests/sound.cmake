@@ -4,7 +4,7 @@ set(marivane_root ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_executable(sound_test ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
   ${marivane_root}/platform/headless/audio_headless.cpp ${marivane_root}/platform/output_file.cpp
-  ${marivane_root}/platform/posix/output_file_posix.cpp)
+  ${marivane_root}/platform/posix/output_file_posix.cpp ${marivane_root}/platform/posix/stop_signal_posix.cpp)
 target_link_libraries(sound_test PRIVATE marivane_sound GTest::gtest_main)
 gtest_discover_tests(sound_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS sound)
 

@@ -16,12 +16,14 @@ constexpr uint32_t wav_header_bytes = 44;
 constexpr uint32_t bytes_per_frame = audio_channels * sizeof(int16_t);
 // The RIFF sizes are 32-bit.
 constexpr uint64_t max_data_bytes = 0xFFFFFFFFu - (wav_header_bytes - 8);
+constexpr uint64_t all_frames = UINT64_MAX;
 
 const char* program = "marivane";
 std::FILE* wav_file = nullptr;
 std::string wav_path;
 uint64_t data_bytes = 0;
 bool output_open = false;
+bool completed = false; // the output has been closed: the file takes no more samples
 bool wav_ok = true;
 
 void fail(const char* what)
@@ -79,14 +81,31 @@ bool write_samples(const int16_t* stereo, uint32_t frames)
     return true;
 }
 
-void finish_wav()
+// The header states the sizes and everything is on its way to the file, which stays
+// open: the capture may still cut it to the frames its video reader took.
+void complete_wav()
 {
     if (!wav_file) return;
+    output_open = false;
+    completed = true;
     if (wav_ok && !write_header(static_cast<uint32_t>(data_bytes))) fail("cannot complete the audio file");
     if (std::fflush(wav_file) != 0) fail("cannot write the audio file");
+}
+
+void cut_wav(uint64_t kept_frames)
+{
+    if (!wav_file || !wav_ok || kept_frames >= data_bytes / bytes_per_frame) return;
+    data_bytes = kept_frames * bytes_per_frame;
+    if (!i_cut_file(wav_file, wav_header_bytes + data_bytes)) fail("cannot shorten the audio file");
+}
+
+void finish_wav(uint64_t kept_frames)
+{
+    if (!wav_file) return;
+    cut_wav(kept_frames);
+    complete_wav();
     if (std::fclose(wav_file) != 0) fail("cannot close the audio file");
     wav_file = nullptr;
-    output_open = false;
 }
 
 } // namespace
@@ -98,9 +117,10 @@ void headless_audio_name_program(const char* name)
 
 bool headless_audio_write_wav(const char* path)
 {
-    finish_wav();
+    finish_wav(all_frames);
     wav_path = path;
     wav_ok = true;
+    completed = false;
     data_bytes = 0;
     // A new file (never over another one nor through a link), or a device.
     wav_file = i_open_output(path);
@@ -113,9 +133,9 @@ bool headless_audio_write_wav(const char* path)
     return true;
 }
 
-bool headless_audio_finish()
+bool headless_audio_finish(uint64_t kept_frames)
 {
-    finish_wav();
+    finish_wav(kept_frames);
     return wav_ok;
 }
 
@@ -126,7 +146,7 @@ bool headless_audio_ok()
 
 bool i_audio_open()
 {
-    if (!wav_file || output_open) return false;
+    if (!wav_file || output_open || completed) return false;
     output_open = true;
     return true;
 }
@@ -154,7 +174,7 @@ void i_audio_clear() {}
 
 void i_audio_close()
 {
-    finish_wav();
+    complete_wav();
 }
 
 bool i_audio_driven_by_frames()

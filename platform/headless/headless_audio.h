@@ -2,6 +2,7 @@
 // in step with the virtual frames through sound_drive_to. Without a WAV file the
 // output does not open and nothing is mixed at all.
 #pragma once
+#include <cstdint>
 
 // The program named at the start of every line on standard error ("marivane").
 void headless_audio_name_program(const char* name);
@@ -9,8 +10,10 @@ void headless_audio_name_program(const char* name);
 // a line on standard error) when it cannot be created. Something already at the
 // name is never replaced nor followed if it is a link; only a device is written into.
 bool headless_audio_write_wav(const char* path);
-// Completes the WAV file if the output has not closed it yet (a run that never
-// opened the output leaves an empty one). The result is headless_audio_ok().
-bool headless_audio_finish();
+// Completes and closes the WAV file (a run that never opened the output leaves an
+// empty one), first cutting it to its first `kept_frames` sample frames if it holds
+// more. The closing of the output completes it already but leaves it open for this.
+// The result is headless_audio_ok().
+bool headless_audio_finish(uint64_t kept_frames = UINT64_MAX);
 // False once a write, the header or the close has failed: the file is not to be trusted.
 bool headless_audio_ok();

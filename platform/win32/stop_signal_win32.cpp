@@ -48,6 +48,13 @@ int i_stop_signal()
     return noted_signal.load();
 }
 
+bool i_wait_stop_signal(int ms)
+{
+    constexpr int look_ms = 5;
+    for (int waited = 0; noted_signal.load() == 0 && waited < ms; waited += look_ms) Sleep(look_ms);
+    return noted_signal.load() != 0;
+}
+
 void i_release_stop_signals()
 {
     if (console.released) SetEvent(console.released);
