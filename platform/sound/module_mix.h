@@ -10,6 +10,11 @@
 // libxmp's largest) ends the playback, so a buffer of N frames costs at most N + 1
 // libxmp frames, whatever the module.
 #pragma once
+// For the web, libxmp's header includes emscripten.h inside its extern "C" block,
+// where emscripten.h's templates do not compile; included first, it is skipped there.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <xmp.h>
 
 #include <cstdint>
