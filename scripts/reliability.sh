@@ -113,6 +113,7 @@ run_fuzzer() { # fuzzer, seed folder, executions
     local log=$logs/$1.log list=$logs/$1.inputs report=$logs/$1.summary
     local program=$fuzz_build/tests/$1
     starting_inputs "$target" "$2" "$list"
+    local began=$SECONDS
     local options=(-timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-"
                    -seed_inputs=@"$list")
     local run rc
@@ -129,7 +130,7 @@ run_fuzzer() { # fuzzer, seed folder, executions
         # the paths and the environment.
         "$program" "${options[@]}" -seed="$fuzz_seed" -runs="$3" -reload=0 -use_cmp=0 > "$log" 2>&1
         rc=$?
-        run="(seed $fuzz_seed)"
+        run="(seed $fuzz_seed, $((SECONDS - began)) s)"
     fi
     local executions coverage
     executions=$(grep -Eo 'number_of_executed_units: [0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n1)
