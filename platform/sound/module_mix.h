@@ -31,5 +31,6 @@ void module_mix_start(ModuleMix& mix);
 
 // Fills `frames` interleaved 16-bit stereo frames. At the end of the playback (libxmp's
 // end, `loop_limit` passes when it is above 0, or a frame that is no sound) the rest is
-// silence, and so is every later buffer; false from then on.
+// silence, and so is every later buffer. False once the playback has ended, from the
+// buffer that holds its last sound on.
 bool module_mix(ModuleMix& mix, xmp_context context, int16_t* stereo, uint32_t frames, int loop_limit);
