@@ -62,5 +62,6 @@ for (const name of fs.readdirSync(found).sort()) {
     check(`${name}: silence`, result.loudest === 0, `loudest ${result.loudest}, ${result.started ? "playing" : "refused"}`);
 }
 
-console.log(`${passed} passed, ${failed} failed`);
+// Not the "P passed, F failed" line alone, which ends the page's checks after these.
+console.log(`worklet player: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
