@@ -54,8 +54,8 @@ set_target_properties(marivane_web PROPERTIES OUTPUT_NAME marivane SUFFIX .js)
 
 # The music player: libxmp as a wasm instance of its own for the audio worklet,
 # with no JavaScript runtime around it.
-add_executable(marivane_player platform/web/player_wasm.cpp)
-target_include_directories(marivane_player PRIVATE ${MARIVANE_WEB_XMP}/include)
+add_executable(marivane_player platform/web/player_wasm.cpp platform/sound/module_mix.cpp)
+target_include_directories(marivane_player PRIVATE ${PROJECT_SOURCE_DIR} ${MARIVANE_WEB_XMP}/include)
 target_link_libraries(marivane_player PRIVATE ${MARIVANE_WEB_XMP}/lib/libxmp.a)
 target_link_options(marivane_player PRIVATE
   -sSTANDALONE_WASM=1 --no-entry -sFILESYSTEM=0

@@ -1,32 +1,51 @@
 #!/usr/bin/env bash
-# The long checks: every fuzzer for a bounded time, valgrind's memcheck over a capture,
-# and the soak under AddressSanitizer with UndefinedBehaviorSanitizer. Exits non-zero
-# on any finding, after a summary of the figures.
+# The long checks: the fuzzers, valgrind's memcheck over a capture, and the soak under
+# AddressSanitizer with UndefinedBehaviorSanitizer. Exits non-zero on any finding,
+# after a summary of the figures.
 #
-#   scripts/reliability.sh [SECONDS]    seconds per fuzzer (default 60)
+#   scripts/reliability.sh                  as ./test runs it: the fuzzers seeded and for
+#                                           a fixed number of executions each, so that the
+#                                           same code gives the same run on any machine
+#   scripts/reliability.sh --long SECONDS   before a release: the fuzzers at random for
+#                                           SECONDS each, their corpora growing from run to run
+#
+# Both start from our own files and every input kept in tests/fuzz/regressions, and
+# run the fuzzers side by side, as many at a time as there are processors.
 #
 # Environment:
-#   MARIVANE_FUZZ_SECONDS   the same as SECONDS
+#   MARIVANE_FUZZ_SEED      the seed of the short fuzzing (default 1)
 #   MARIVANE_SOAK_FRAMES    frames soaked (default 100000; the full soak is 1000000)
 #   MARIVANE_SOAK_SEED      the seed of the soak's random faults (default 1)
 #   MARIVANE_RELIABILITY    the parts to run, of "fuzz memcheck soak" (default all)
 #   MARIVANE_FUZZ_BUILD, MARIVANE_ASAN_BUILD, MARIVANE_BUILD
 #                           build folders (default build-fuzz, build-asan, build);
 #                           each is configured when missing and brought up to date.
-# A fuzzer's corpus grows in BUILD-FUZZ/fuzz-corpus from run to run; what it finds is
-# kept in BUILD-FUZZ/fuzz-findings.
+# What a fuzzer finds is kept in BUILD-FUZZ/fuzz-findings, and the summary says how to
+# replay it; once fixed, it belongs in tests/fuzz/regressions/FUZZER/. The long
+# fuzzing's corpora grow in BUILD-FUZZ/fuzz-corpus.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 2
 
-fuzz_seconds=${1:-${MARIVANE_FUZZ_SECONDS:-60}}
+usage() {
+    echo "usage: $0 [--long SECONDS]" >&2
+    exit 2
+}
+fuzz_seconds=
+case "$#:${1:-}" in
+    0:) ;;
+    2:--long) fuzz_seconds=$2 ;;
+    *) usage ;;
+esac
+[ -z "$fuzz_seconds" ] || { [[ "$fuzz_seconds" =~ ^[0-9]+$ ]] && [ "$fuzz_seconds" -gt 0 ]; } || usage
+fuzz_seed=${MARIVANE_FUZZ_SEED:-1}
+[[ "$fuzz_seed" =~ ^[0-9]+$ ]] || usage
 soak_frames=${MARIVANE_SOAK_FRAMES:-100000}
 parts=${MARIVANE_RELIABILITY:-fuzz memcheck soak}
 fuzz_build=${MARIVANE_FUZZ_BUILD:-$root/build-fuzz}
 asan_build=${MARIVANE_ASAN_BUILD:-$root/build-asan}
 plain_build=${MARIVANE_BUILD:-$root/build}
 jobs=$(nproc)
-[[ "$fuzz_seconds" =~ ^[0-9]+$ ]] && [ "$fuzz_seconds" -gt 0 ] || { echo "usage: $0 [SECONDS]" >&2; exit 2; }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
@@ -69,37 +88,108 @@ make_seeds() { # folder
     cp "$root/resources/music.xm" "$1/module/music.xm"
 }
 
-run_fuzzer() { # target, seed folder
-    local target=$1 seeds=$2 corpus="$fuzz_build/fuzz-corpus/$1" log="$fuzz_build/fuzz-logs/$1.log"
-    mkdir -p "$corpus" "$fuzz_build/fuzz-logs" "$fuzz_build/fuzz-findings"
-    "$fuzz_build/tests/$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -timeout=10 \
-        -rss_limit_mb=2048 -artifact_prefix="$fuzz_build/fuzz-findings/$target-" "$corpus" "$seeds" \
-        > "$log" 2>&1
-    local rc=$?
-    local runs
-    runs=$(grep -Eo 'number_of_executed_units: [0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n1)
-    if [ "$rc" = 0 ]; then
-        note "fuzz $target: ${runs:-?} executions in ${fuzz_seconds} s, $(ls "$corpus" | wc -l) inputs in the corpus, no findings"
+# Fuzzer, seed folder, executions in the short fuzzing: each fuzzer well under a
+# minute on two processors shared with another one.
+fuzzers=(
+    "fuzz_dib dib 50000"
+    "fuzz_bitmap_file file 50000"
+    "fuzz_image_file file 15000"
+    "fuzz_module_file module 25000"
+)
+
+# The inputs a fuzzer starts from, by name, in one list: libFuzzer keeps the order of
+# the list (the files of a folder come in the file system's order). No newline at the
+# end, which libFuzzer would take as part of the last name.
+starting_inputs() { # fuzzer, seed folder, list file
+    local files=("$2"/*)
+    [ -d "$root/tests/fuzz/regressions/$1" ] && files+=("$root/tests/fuzz/regressions/$1"/*)
+    printf '%s\n' "${files[@]}" | LC_ALL=C sort | paste -sd, | tr -d '\n' > "$3"
+}
+
+# One fuzzer's run; its line for the summary goes to LOGS/FUZZER.summary, with
+# "bad" on the line after it when it found something.
+run_fuzzer() { # fuzzer, seed folder, executions
+    local target=$1 logs=$fuzz_build/fuzz-logs findings=$fuzz_build/fuzz-findings
+    local log=$logs/$1.log list=$logs/$1.inputs report=$logs/$1.summary
+    local program=$fuzz_build/tests/$1
+    starting_inputs "$target" "$2" "$list"
+    local began=$SECONDS
+    local options=(-timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-"
+                   -seed_inputs=@"$list")
+    local run rc
+    if [ -n "$fuzz_seconds" ]; then
+        local corpus=$fuzz_build/fuzz-corpus/$target
+        mkdir -p "$corpus"
+        "$program" "${options[@]}" -max_total_time="$fuzz_seconds" "$corpus" > "$log" 2>&1
+        rc=$?
+        run="in $fuzz_seconds s, $(find "$corpus" -type f | wc -l) inputs in the corpus"
     else
-        grep -E '^(==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" | head -n 8
-        tail -n 30 "$log"
-        note "fuzz $target: FINDING after ${runs:-?} executions (exit $rc); see $log" bad
+        # No corpus folder: the run starts from the same inputs each time; no reload
+        # from a folder, where timing would decide what is seen. Mutations from the
+        # values the code compares are off: among them are addresses, which move with
+        # the paths and the environment.
+        "$program" "${options[@]}" -seed="$fuzz_seed" -runs="$3" -reload=0 -use_cmp=0 > "$log" 2>&1
+        rc=$?
+        run="(seed $fuzz_seed, $((SECONDS - began)) s)"
     fi
+    local executions coverage
+    executions=$(grep -Eo 'number_of_executed_units: [0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n1)
+    coverage=$(sed -n 's/.*DONE *\(cov: [0-9]* ft: [0-9]* corp: [0-9]*\/[0-9]*[a-zA-Z]*\).*/\1/p' "$log" | tail -n1)
+    if [ "$rc" = 0 ]; then
+        echo "fuzz $target: ${executions:-?} executions $run, ${coverage:-no figures}, no findings" > "$report"
+        return
+    fi
+    local input
+    input=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n1)
+    {
+        grep -E '^(==[0-9]+==ERROR|SUMMARY)' "$log" | head -n 4
+        tail -n 30 "$log"
+    } > "$log.excerpt"
+    {
+        echo "fuzz $target: FINDING after ${executions:-?} executions $run (exit $rc), log $log"
+        if [ -n "$input" ]; then
+            echo "  input kept in $input; replay: $program $input"
+            echo "  once fixed, keep it: cp $input $root/tests/fuzz/regressions/$target/"
+        fi
+        echo bad
+    } > "$report"
 }
 
 fuzz() {
-    echo "== fuzzers, $fuzz_seconds s each"
+    local kind="seeded, a fixed number of executions each"
+    [ -n "$fuzz_seconds" ] && kind="$fuzz_seconds s each, at random"
+    echo "== fuzzers, $kind, $jobs at a time"
     if ! CC=clang CXX=clang++ build "$fuzz_build" fuzzers \
         -DMARIVANE_SANITIZE=address -DMARIVANE_FUZZ=ON; then
         note "fuzz: the fuzzers do not build (clang and libclang-rt-14-dev needed)" bad
         return
     fi
-    local seeds="$fuzz_build/fuzz-seeds"
+    local seeds="$fuzz_build/fuzz-seeds" started=$SECONDS entry target folder runs
     make_seeds "$seeds"
-    run_fuzzer fuzz_dib "$seeds/dib"
-    run_fuzzer fuzz_bitmap_file "$seeds/file"
-    run_fuzzer fuzz_image_file "$seeds/file"
-    run_fuzzer fuzz_module_file "$seeds/module"
+    rm -rf "$fuzz_build/fuzz-logs"
+    mkdir -p "$fuzz_build/fuzz-logs" "$fuzz_build/fuzz-findings"
+    for entry in "${fuzzers[@]}"; do
+        read -r target folder runs <<< "$entry"
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+        run_fuzzer "$target" "$seeds/$folder" "$runs" &
+    done
+    wait
+    for entry in "${fuzzers[@]}"; do
+        read -r target _ <<< "$entry"
+        local report=$fuzz_build/fuzz-logs/$target.summary
+        if [ ! -f "$report" ]; then
+            note "fuzz $target: did not report" bad
+        elif grep -qx bad "$report"; then
+            cat "$fuzz_build/fuzz-logs/$target.log.excerpt"
+            while IFS= read -r line; do
+                [ "$line" = bad ] || note "$line"
+            done < "$report"
+            findings=$((findings + 1))
+        else
+            note "$(cat "$report")"
+        fi
+    done
+    note "fuzz: ${#fuzzers[@]} fuzzers in $((SECONDS - started)) s"
 }
 
 memcheck() {

@@ -6,11 +6,14 @@ add_executable(sound_test ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
   ${marivane_root}/platform/headless/audio_headless.cpp ${marivane_root}/platform/output_file.cpp
   ${marivane_root}/platform/posix/output_file_posix.cpp ${marivane_root}/platform/posix/stop_signal_posix.cpp)
 target_link_libraries(sound_test PRIVATE marivane_sound GTest::gtest_main)
+# Modules found by fuzzing are among the cases.
+target_compile_definitions(sound_test PRIVATE MARIVANE_FUZZ_REGRESSIONS="${CMAKE_CURRENT_LIST_DIR}/fuzz/regressions")
 gtest_discover_tests(sound_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS sound)
 
 # Each test picks its SDL audio driver (disk, dummy, or one that does not exist).
 add_executable(sound_sdl_test ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
   ${marivane_root}/platform/sdl/audio_sdl.cpp)
-target_compile_definitions(sound_sdl_test PRIVATE SOUND_TEST_SDL_OUTPUT)
+target_compile_definitions(sound_sdl_test PRIVATE SOUND_TEST_SDL_OUTPUT
+                           MARIVANE_FUZZ_REGRESSIONS="${CMAKE_CURRENT_LIST_DIR}/fuzz/regressions")
 target_link_libraries(sound_sdl_test PRIVATE marivane_sound SDL2::SDL2 GTest::gtest_main)
 gtest_discover_tests(sound_sdl_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS sound)

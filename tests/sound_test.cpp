@@ -9,6 +9,7 @@
 #endif
 
 #include <gtest/gtest.h>
+#include <xmp.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +41,7 @@ struct XmSong {
     uint16_t rows = 8;
     uint16_t speed = 3; // ticks per row: 3 x 20 ms at 125 BPM, so 480 ms per pattern
     uint16_t bpm = 125;
+    uint16_t channels = 2;
     std::vector<std::vector<XmNote>> patterns{{{0, 0, 49}}, {{0, 0, 53}}, {{0, 0, 56}, {4, 1, 44}}};
 };
 
@@ -58,7 +62,7 @@ void put_pattern(std::vector<uint8_t>& out, const XmSong& song, const std::vecto
 {
     std::vector<uint8_t> packed;
     for (uint8_t row = 0; row < song.rows; ++row)
-        for (uint8_t channel = 0; channel < 2; ++channel) {
+        for (uint8_t channel = 0; channel < song.channels; ++channel) {
             const XmNote* found = nullptr;
             for (const XmNote& note : notes)
                 if (note.row == row && note.channel == channel) found = &note;
@@ -113,7 +117,7 @@ std::vector<uint8_t> build_xm(const XmSong& song)
     put(out, 276, 4); // header size from here: 20 bytes and the order table
     put(out, static_cast<uint32_t>(song.orders.size()), 2);
     put(out, song.restart, 2);
-    put(out, 2, 2); // channels
+    put(out, song.channels, 2);
     put(out, static_cast<uint32_t>(song.patterns.size()), 2);
     put(out, 1, 2); // instruments
     put(out, 0, 2); // flags: the Amiga frequency table
@@ -166,6 +170,30 @@ double rms(const std::vector<int16_t>& stereo, size_t first_frame, size_t end_fr
 }
 
 constexpr uint32_t rate = 44100;
+
+// Runs `work` on a thread of its own. A hang ends the test program with the test
+// named, rather than stalling the suite: a thread that never returns cannot be joined.
+void finishes_within(std::chrono::seconds bound, const std::function<void()>& work)
+{
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        work();
+        done.set_value();
+    });
+    if (finished.wait_for(bound) == std::future_status::ready) {
+        worker.join();
+        return;
+    }
+    ADD_FAILURE() << "still mixing after " << bound.count() << " s";
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+std::vector<uint8_t> found_by_fuzzing()
+{
+    return read_file(std::filesystem::path(MARIVANE_FUZZ_REGRESSIONS) / "fuzz_module_file" / "module-loops.xm");
+}
 
 struct SoundTest : ::testing::Test {
     TempDir dir = make_temp_dir();
@@ -283,6 +311,36 @@ TEST_F(HeadlessSoundTest, DrivingFollowsThePresentedFrames)
     EXPECT_EQ(sound_status().mixed_frames, 200u * rate / 85);
     Wav wav = close_and_read();
     EXPECT_EQ(wav.samples.size(), size_t(200u * rate / 85) * 2);
+}
+
+// libxmp's own rendering of the whole stretch at once.
+std::vector<int16_t> rendered_by_libxmp(const std::string& path, uint32_t frames)
+{
+    std::vector<int16_t> stereo(size_t(frames) * 2);
+    xmp_context context = xmp_create_context();
+    if (xmp_load_module(context, path.c_str()) == 0 && xmp_start_player(context, int(rate), 0) == 0) {
+        xmp_play_buffer(context, stereo.data(), int(stereo.size() * sizeof(int16_t)), 0);
+        xmp_end_player(context);
+        xmp_release_module(context);
+    }
+    xmp_free_context(context);
+    return stereo;
+}
+
+// Mixed in buffers of the frames' uneven sizes, the sound is libxmp's own, sample for
+// sample: nothing of a libxmp frame is lost or repeated between two buffers.
+TEST_F(HeadlessSoundTest, UnevenBuffersGiveLibxmpsOwnSound)
+{
+    constexpr uint32_t presents = 200;
+    const uint32_t frames = presents * rate / 85;
+    std::string path = module_file();
+    open_output();
+    i_sound_play_module(i_sound_load_module(path.c_str()), true);
+    for (uint32_t present = 1; present <= presents; ++present) sound_drive_to(sound_frames_for_presents(present, 85));
+    Wav wav = close_and_read();
+    std::vector<int16_t> expected = rendered_by_libxmp(path, frames);
+    ASSERT_GT(rms(expected, 0, frames), 1000.0);
+    EXPECT_TRUE(wav.samples == expected);
 }
 
 struct LoopCase {
@@ -487,6 +545,56 @@ INSTANTIATE_TEST_SUITE_P(Files, BadModuleTest,
                                            BadModule{"bad_header", module_with_bad_header()}),
                          [](const ::testing::TestParamInfo<BadModule>& info) { return std::string(info.param.name); });
 
+// A module that libxmp 4.5.0 plays at tempo 0, so that every frame of it is empty.
+struct EndlessModule {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+};
+
+// The same cause, made: no channels, and the first order names a pattern that is not there.
+std::vector<uint8_t> no_channels_missing_first_pattern()
+{
+    XmSong song;
+    song.channels = 0;
+    song.orders = {5, 0, 1};
+    return build_xm(song);
+}
+
+const EndlessModule endless_modules[] = {
+    {"found_by_fuzzing", found_by_fuzzing},
+    {"no_channels_missing_first_pattern", no_channels_missing_first_pattern},
+};
+
+std::string endless_module_name(const ::testing::TestParamInfo<EndlessModule>& info)
+{
+    return info.param.name;
+}
+
+struct EndlessModuleTest : HeadlessSoundTest, ::testing::WithParamInterface<EndlessModule> {};
+
+// libxmp takes it and its own buffer loop never returns; here ten seconds of the
+// show mix at once, all silence.
+TEST_P(EndlessModuleTest, PlaysAsSilenceInBoundedTime)
+{
+    std::string path = write_file(dir.path / "module", GetParam().bytes());
+    open_output();
+    uint32_t playback = 0;
+    finishes_within(std::chrono::seconds(5), [&] {
+        SoundModule* module = i_sound_load_module(path.c_str());
+        playback = i_sound_play_module(module, true);
+        for (uint32_t step = 1; step <= 100; ++step) sound_drive_to(step * rate / 10);
+        i_sound_stop_module(playback);
+        i_sound_free_module(module);
+    });
+    EXPECT_NE(playback, 0u) << "libxmp no longer plays it";
+    Wav wav = close_and_read();
+    ASSERT_TRUE(wav.valid);
+    EXPECT_EQ(wav.samples.size(), size_t(10 * rate) * 2);
+    EXPECT_EQ(rms(wav.samples, 0, 10 * rate), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, EndlessModuleTest, ::testing::ValuesIn(endless_modules), endless_module_name);
+
 TEST_F(HeadlessSoundTest, NullPathGivesNoModule)
 {
     EXPECT_EQ(i_sound_load_module(nullptr), nullptr);
@@ -659,6 +767,22 @@ TEST_F(SdlSoundTest, StoppingThePlayerEndsTheMixing)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(sound_status().mixed_frames, mixed);
     EXPECT_TRUE(i_sound_close()); // frees the module still loaded
+}
+
+// The player thread mixes it under the sound system's lock: every operation still
+// gets the lock, and the thread stops.
+TEST_F(SdlSoundTest, AnEndlessModuleLeavesThePlayerResponsive)
+{
+    open_with_driver("no_such_driver");
+    std::string path = write_file(dir.path / "module", found_by_fuzzing());
+    finishes_within(std::chrono::seconds(5), [&] {
+        SoundModule* module = i_sound_load_module(path.c_str());
+        uint32_t playback = i_sound_play_module(module, true);
+        ASSERT_NE(playback, 0u) << "libxmp no longer plays it";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(sound_status().playback, playback);
+        shut_down(module, playback);
+    });
 }
 
 // Every operation from this thread while the player thread mixes (run under

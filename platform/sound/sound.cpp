@@ -4,6 +4,7 @@
 // takes the mixed sound at the pace of the clock and discards it.
 #include "platform/i_sound.h"
 #include "platform/i_audio.h"
+#include "platform/sound/module_mix.h"
 #include "platform/sound/sound_drive.h"
 
 #include <xmp.h>
@@ -39,7 +40,6 @@ constexpr uint32_t full_volume = 64;
 constexpr uint32_t max_modules = 4;
 constexpr uint32_t max_playback_handle = 16;
 constexpr uint32_t mix_chunk_frames = 2048;
-constexpr int bytes_per_frame = static_cast<int>(audio_channels * sizeof(int16_t));
 
 enum class OutputKind { closed, device, silent };
 
@@ -53,7 +53,7 @@ std::mutex sound_mutex;
 SoundModule modules[max_modules];
 SoundModule* playing_module = nullptr;
 int playing_loop_limit = 0; // libxmp's loop limit: 0 loops forever, 1 ends after one pass
-bool playing_ended = false;
+ModuleMix playing_mix;
 uint32_t last_playback_handle = 0;
 
 OutputKind output = OutputKind::closed;
@@ -124,16 +124,10 @@ void apply_volume(int16_t* samples, uint32_t count, uint32_t volume)
 void render(int16_t* stereo, uint32_t frames, uint32_t volume)
 {
     uint32_t samples = frames * audio_channels;
-    if (!playing_module || playing_ended) {
-        std::memset(stereo, 0, samples * sizeof(int16_t));
-        return;
-    }
-    int result = xmp_play_buffer(playing_module->context, stereo, static_cast<int>(frames) * bytes_per_frame,
-                                 playing_loop_limit);
-    // At the end of a playback without loop libxmp pads this buffer with silence;
-    // every later one is silence too.
-    if (result == -XMP_END) playing_ended = true;
-    else if (result < 0) std::memset(stereo, 0, samples * sizeof(int16_t));
+    // Silence when nothing plays; the mixing step gives silence once a playback has
+    // ended, at libxmp's end or for a module it cannot play.
+    if (!playing_module) std::memset(stereo, 0, samples * sizeof(int16_t));
+    else module_mix(playing_mix, playing_module->context, stereo, frames, playing_loop_limit);
     apply_volume(stereo, samples, volume);
 }
 
@@ -192,7 +186,6 @@ void end_playback()
     if (!playing_module) return;
     xmp_end_player(playing_module->context);
     playing_module = nullptr;
-    playing_ended = false;
     current_playback.store(0);
 }
 
@@ -270,7 +263,7 @@ uint32_t i_sound_play_module(SoundModule* module, bool loop)
     if (xmp_start_player(module->context, static_cast<int>(audio_rate), 0) != 0) return 0;
     playing_module = module;
     playing_loop_limit = loop ? 0 : 1;
-    playing_ended = false;
+    module_mix_start(playing_mix);
     last_playback_handle = last_playback_handle % max_playback_handle + 1;
     master_volume.store(full_volume);
     current_playback.store(last_playback_handle);

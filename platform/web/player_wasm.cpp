@@ -2,6 +2,8 @@
 // audio worklet, so that the music is mixed on the audio thread and keeps playing
 // while the page gets no frames. It is libxmp with the volume rule of the desktop's
 // sound system; the worklet calls these functions and nothing else.
+#include "platform/sound/module_mix.h"
+
 #include <emscripten.h>
 #include <xmp.h>
 
@@ -19,7 +21,7 @@ struct Player {
     xmp_context context = nullptr;
     bool loaded = false;
     bool playing = false;
-    bool ended = false;
+    ModuleMix mix;
     int loop_limit = 0; // libxmp's: 0 loops for ever, 1 ends after one pass
     int16_t block[max_block_frames * channels] = {};
 };
@@ -30,7 +32,6 @@ void end_playing()
 {
     if (player.playing) xmp_end_player(player.context);
     player.playing = false;
-    player.ended = false;
 }
 
 } // namespace
@@ -67,6 +68,7 @@ EMSCRIPTEN_KEEPALIVE int player_start(int loop)
     if (!player.loaded) return 0;
     player.loop_limit = loop ? 0 : 1;
     player.playing = xmp_start_player(player.context, sample_rate, 0) == 0;
+    module_mix_start(player.mix);
     return player.playing ? 1 : 0;
 }
 
@@ -86,16 +88,12 @@ EMSCRIPTEN_KEEPALIVE void player_unload()
 // amplitude as on the desktop; silence when nothing plays.
 EMSCRIPTEN_KEEPALIVE const int16_t* player_mix(int frames, int volume)
 {
-    if (frames > max_block_frames) frames = max_block_frames;
+    frames = frames < 0 ? 0 : frames > max_block_frames ? max_block_frames : frames;
     const int samples = frames * channels;
-    bool sound = player.playing && !player.ended;
-    if (sound) {
-        int result = xmp_play_buffer(player.context, player.block, samples * int(sizeof(int16_t)), player.loop_limit);
-        if (result == -XMP_END) player.ended = true;
-        sound = result == 0;
-    }
+    // Silence once the playback has ended, at libxmp's end or for a module it cannot play.
+    if (player.playing) module_mix(player.mix, player.context, player.block, static_cast<uint32_t>(frames), player.loop_limit);
     for (int i = 0; i < samples; ++i) {
-        int32_t sample = sound ? player.block[i] : 0;
+        int32_t sample = player.playing ? player.block[i] : 0;
         if (volume < full_volume) sample = sample * (volume < 0 ? 0 : volume) / full_volume;
         player.block[i] = static_cast<int16_t>(sample);
     }

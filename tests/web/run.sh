@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web page end to end: builds the site (build-web), installs the pinned
+# The web page end to end: builds the site (build-web), tests the worklet's music
+# player on its own in Node (player_test.mjs), installs the pinned
 # puppeteer-core (npm ci), serves the site on 127.0.0.1 with Python's web server
 # and runs web_test.mjs in Debian's headless Chromium against the capture tool's
 # frames. Argument: the capture tool (default build/marivane-capture).
@@ -12,6 +13,9 @@ capture=$(realpath "${1:-$root/build/marivane-capture}")
 mkdir -p "$root/build-wasm"
 "$root/build-web" > "$root/build-wasm/build.log" 2>&1 || { tail -n 30 "$root/build-wasm/build.log" >&2; exit 1; }
 tail -n 1 "$root/build-wasm/build.log"
+# The worklet's player on its own, in Node; a module it cannot leave would hold it for ever.
+timeout 60 node "$here/player_test.mjs" "$root/build-wasm/site/player.wasm" "$root" \
+    || { echo "web tests: the worklet's player failed or did not finish in 60 s" >&2; exit 1; }
 # Debian's nodejs comes without npm; a Node installed otherwise may bring its own.
 if ! command -v npm > /dev/null; then
     source "$root/scripts/packages.sh"

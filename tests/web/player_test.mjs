@@ -1,0 +1,67 @@
+// The worklet's music player (player.wasm) in Node, instantiated as the worklet does:
+// our module sounds; modules found by fuzzing, which libxmp would play for ever
+// without a sample, mix as silence at once instead of holding the audio thread.
+//
+// node player_test.mjs PLAYER_WASM REPOSITORY
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [playerPath, repository] = process.argv.slice(2);
+const blockFrames = 128;
+const rate = 44100;
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+    if (ok) ++passed;
+    else ++failed;
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// As in the worklet: the system calls the player's C library brings along only fail.
+function failingImports(module) {
+    const imports = {};
+    for (const entry of WebAssembly.Module.imports(module)) {
+        if (entry.kind !== 'function') continue;
+        const failure = entry.module === 'env' ? -52 : 52; // ENOSYS
+        (imports[entry.module] = imports[entry.module] || {})[entry.name] = () => failure;
+    }
+    return imports;
+}
+
+const module = await WebAssembly.compile(fs.readFileSync(playerPath));
+
+// Ten seconds in the worklet's blocks, looping as the show does, in a player of its
+// own as on the page: the loudest sample and how long the mixing took.
+async function play(bytes) {
+    const player = (await WebAssembly.instantiate(module, failingImports(module))).exports;
+    player._initialize();
+    const at = player.player_alloc(bytes.length);
+    new Uint8Array(player.memory.buffer, at, bytes.length).set(bytes);
+    const loaded = player.player_load(at, bytes.length) !== 0;
+    player.player_dealloc(at);
+    const started = loaded && player.player_start(1) !== 0;
+    let loudest = 0;
+    const began = process.hrtime.bigint();
+    for (let mixed = 0; mixed < 10 * rate; mixed += blockFrames) {
+        const samples = new Int16Array(player.memory.buffer, player.player_mix(blockFrames, 64), blockFrames * 2);
+        for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+    }
+    const seconds = Number(process.hrtime.bigint() - began) / 1e9;
+    return {started, loudest, seconds};
+}
+
+const music = await play(fs.readFileSync(path.join(repository, 'resources', 'music.xm')));
+check('our module plays and sounds', music.started && music.loudest > 1000, `loudest ${music.loudest}`);
+
+const found = path.join(repository, 'tests', 'fuzz', 'regressions', 'fuzz_module_file');
+for (const name of fs.readdirSync(found).sort()) {
+    const result = await play(fs.readFileSync(path.join(found, name)));
+    // A module that loops in libxmp never gets here; the bound is for one that is merely slow.
+    check(`${name}: ten seconds mixed at once`, result.seconds < 5, `${result.seconds.toFixed(3)} s`);
+    check(`${name}: silence`, result.loudest === 0, `loudest ${result.loudest}, ${result.started ? "playing" : "refused"}`);
+}
+
+// Not the "P passed, F failed" line alone, which ends the page's checks after these.
+console.log(`worklet player: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
