@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 uint32_t first_cause = 0;
+bool watcher_running = false;
 
 void wait_for_end_signal()
 {
@@ -41,7 +43,19 @@ void i_catch_end_requests()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::atexit(stop_player_at_exit);
     register_wake_event();
-    if (end_signal_fd() >= 0) std::thread(wait_for_end_signal).detach();
+    if (end_signal_fd() < 0) return;
+    try {
+        std::thread(wait_for_end_signal).detach();
+        watcher_running = true;
+    } catch (const std::system_error&) {
+        // Too few processes for a thread: the message loop looks for the signal
+        // itself, in waits with a time limit.
+    }
+}
+
+bool end_watcher_running()
+{
+    return watcher_running;
 }
 
 uint32_t i_end_requested()

@@ -11,3 +11,6 @@ void end_events_closing();
 void wake_event_loop();
 // True for the event that wake_event_loop sends.
 bool is_wake_event(unsigned type);
+// False when no thread watches for the end signals (none could be made): a wait for
+// events must then end by itself now and then to look for them.
+bool end_watcher_running();
