@@ -285,6 +285,29 @@ for signal in BUS FPE ILL TRAP SYS; do
 done
 fault_in pause SEGV
 
+# ---- The hand-over: the follow-on finds the write signals as a new program expects,
+# not ignored (an ignored signal stays ignored across exec).
+hand_over() {
+    local name=hand-over mask
+    start_intro "$name" ":"
+    printf '#!/bin/sh\ngrep "^SigIgn" /proc/$$/status > ignored\n' > "$dir/horaXXXX.exe"
+    take_window "$name" || { give_up; return; }
+    sleep 0.3
+    xhelper close "$id"
+    wait_for_exit "$pid" 20
+    pid=""
+    wait "$reader" 2>/dev/null
+    mask=$(awk '{ print $2 }' "$dir/ignored" 2>/dev/null)
+    if [ -z "$mask" ]; then
+        fail "$name: the follow-on did not start"
+    elif (( (0x$mask >> ($(kill -l PIPE) - 1) & 1) || (0x$mask >> ($(kill -l XFSZ) - 1) & 1) )); then
+        fail "$name: the follow-on finds signals ignored: $mask"
+    else
+        pass "$name: the follow-on finds SIGPIPE and SIGXFSZ at their defaults"
+    fi
+}
+hand_over
+
 # ---- The help and the version where they cannot go: status 1, one line, never
 # SIGPIPE's death (which the intro's parent must not have hidden by ignoring it).
 default_pipe=()
