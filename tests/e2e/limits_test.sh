@@ -88,7 +88,8 @@ give_up() {
 # Until the intro's window is there (sets id), the input focus and pointer on it.
 take_window() { # name
     id=$(wait_for_window 20 "$pid" "$dir/stderr") || { fail "$1: no window"; return 1; }
-    xdotool windowfocus "$id" mousemove 512 384
+    xdotool windowfocus "$id" mousemove 512 384 2>/dev/null \
+        || { fail "$1: the window went away: $(head -c 300 "$dir/stderr")"; return 1; }
 }
 
 # Until the show is on screen: without music the picture tells, the opening has
@@ -128,7 +129,9 @@ reach() { # phase, name
     case $1 in
         pause) sleep 0.8 ;;
         opening) take_window "$2" || return 1; sleep 0.3 ;;
-        show) take_window "$2" && wait_for_sound 20 || { fail "$2: the music never started"; return 1; }; sleep 0.3 ;;
+        show) take_window "$2" || return 1
+            wait_for_sound 20 || { fail "$2: the music never started"; return 1; }
+            sleep 0.3 ;;
     esac
 }
 
