@@ -6,5 +6,6 @@
 int main(int argc, char* argv[])
 {
     i_open_standard_streams();
+    i_ignore_write_signals();
     return run_command_line(argc, argv, stdout, stderr);
 }

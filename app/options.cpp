@@ -2,6 +2,7 @@
 #include "app/intro.h"
 #include "platform/i_window.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -61,10 +62,13 @@ int answer_bad_usage(int argc, const char* const argv[], std::FILE* err)
     return 2;
 }
 
-// A help or version that did not reach its reader (a full disk, a closed pipe) is a failure.
-int finish_output(std::FILE* out)
+// A help or version that did not reach its reader (a full disk, a closed pipe) is a
+// failure, said in one line.
+int finish_output(std::FILE* out, std::FILE* err)
 {
-    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    std::fprintf(err, "marivane: standard output cannot be written (%s)\n", std::strerror(errno));
+    return 1;
 }
 
 } // namespace
@@ -81,10 +85,10 @@ int run_command_line(int argc, const char* const argv[], std::FILE* out, std::FI
     switch (read_command_line(argc, argv)) {
     case Request::print_help:
         std::fputs(help_text, out);
-        return finish_output(out);
+        return finish_output(out, err);
     case Request::print_version:
         std::fprintf(out, "marivane %s\n", MARIVANE_VERSION);
-        return finish_output(out);
+        return finish_output(out, err);
     case Request::bad_usage:
         return answer_bad_usage(argc, argv, err);
     case Request::show_in_window:

@@ -12,7 +12,9 @@ bool i_sound_startup();
 // discards at the same pace when none opens. False only when it is already open.
 bool i_sound_init();
 // Starts the player thread; polling 0 selects the default period of 20 ms. For an
-// output driven by the frames (headless) no thread starts. Always succeeds.
+// output driven by the frames (headless) no thread starts. False when the thread
+// cannot be made: nothing is heard then (one line on standard error, unless the
+// output is the silent one, which has said so).
 bool i_sound_start_background_play(uint32_t polling_ms);
 // A module object, or null when the file is missing or no module.
 SoundModule* i_sound_load_module(const char* path);

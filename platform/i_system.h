@@ -8,6 +8,11 @@
 // or connection opened later takes their place. The first thing the program does.
 void i_open_standard_streams();
 
+// From now on a write that the system would answer with a signal (to a pipe whose
+// reader has gone, past the file size limit) fails with an error instead; a program
+// the hand-over starts finds the defaults. Before any output and any thread.
+void i_ignore_write_signals();
+
 // Lines meant for a developer, never for the user: standard error.
 void i_debug_output(const char* text);
 
@@ -18,7 +23,9 @@ void i_exec_replace(const char* name);
 
 // Creates a new file exclusively, with a unique name starting with `prefix` in the
 // system's temporary directory, readable and writable by the user only, and writes
-// `size` bytes in one write. The path is left in `path` (empty when no file was made).
+// `size` bytes. The path is left in `path`. When the file cannot be made or written
+// whole (a full disk, the file size limit), no part of it is left, `path` is empty,
+// on POSIX one line on standard error says why, and the result is false.
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path);
 // Removes a file; a missing file is no error.
 void i_remove_file(const std::string& path);

@@ -102,14 +102,15 @@ TEST(CommandLine, OutputThatCannotBeWrittenFails)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (!full) GTEST_SKIP() << "no /dev/full";
-    std::FILE* err = std::tmpfile();
     for (const char* word : {"--help", "--version"}) {
+        std::FILE* err = std::tmpfile();
         const char* words[] = {"marivane", word};
         EXPECT_EQ(run_command_line(2, words, full, err), 1) << word;
         std::clearerr(full);
+        EXPECT_EQ(contents(err), "marivane: standard output cannot be written (No space left on device)\n") << word;
+        std::fclose(err);
     }
     std::fclose(full);
-    std::fclose(err);
 }
 
 TEST(FramedWindow, LargestWholeMultipleUpToTwiceThatFits)

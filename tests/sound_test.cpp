@@ -25,6 +25,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef SOUND_TEST_SDL_OUTPUT
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // ---- A tiny XM module: two channels, one instrument with a looping square wave.
@@ -784,6 +790,66 @@ TEST_F(SdlSoundTest, AnEndlessModuleLeavesThePlayerResponsive)
         shut_down(module, playback);
     });
 }
+
+// Too few processes for one more thread: RLIMIT_NPROC at 0, which root escapes, so a
+// child that runs as root first becomes another user. In a child process only.
+bool forbid_new_threads()
+{
+    constexpr uid_t someone = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(someone, someone, someone) != 0 ||
+                           setresuid(someone, someone, someone) != 0))
+        return false;
+    rlimit none{0, 0};
+    return setrlimit(RLIMIT_NPROC, &none) == 0;
+}
+
+// The output opened, a module loaded, then no thread can be made: no exception and a
+// false start, the play still works (nothing mixes), the close is clean.
+// The child's folder goes first, as it may no longer be its own after.
+[[noreturn]] void play_without_a_player(const char* driver, const std::filesystem::path& folder)
+{
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("SDL_DISKAUDIOFILE", (folder / "disk.raw").string().c_str(), 1);
+    i_sound_startup();
+    bool opened = i_sound_init();
+    SoundModule* module = i_sound_load_module((folder / "song.xm").string().c_str());
+    std::filesystem::remove_all(folder);
+    bool limited = forbid_new_threads();
+    bool started = i_sound_start_background_play(0);
+    uint32_t playback = i_sound_play_module(module, true);
+    SoundStatus status = sound_status();
+    bool closed = i_sound_close();
+    bool as_expected = opened && module && limited && !started && playback != 0 && !status.player_running &&
+                       status.mixed_frames <= rate / 5 && closed;
+    std::fflush(stderr);
+    _exit(as_expected ? 0 : 1);
+}
+
+struct NoThreadCase {
+    const char* driver;
+    const char* said; // a pattern for standard error
+};
+
+struct NoPlayerThreadTest : SdlSoundTest, ::testing::WithParamInterface<NoThreadCase> {};
+
+// A silent show with one line about it: the player's own, or none more when the
+// silent output has said so already.
+TEST_P(NoPlayerThreadTest, IsASilentShowWithOneLine)
+{
+    // A fresh process for the child: a fork would copy the state of threads that a
+    // sanitizer may run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    module_file();
+    EXPECT_EXIT(play_without_a_player(GetParam().driver, dir.path), ::testing::ExitedWithCode(0), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, NoPlayerThreadTest,
+    ::testing::Values(
+        NoThreadCase{"disk", "marivane: the music cannot be played \\(Resource temporarily unavailable\\); "
+                             "the show is silent\n"},
+        NoThreadCase{"no_such_driver", "^marivane: no sound output [^\n]*; the show is silent\n$"}),
+    [](const ::testing::TestParamInfo<NoThreadCase>& info) { return std::string(info.param.driver); });
 
 // Every operation from this thread while the player thread mixes (run under
 // ThreadSanitizer to find races).

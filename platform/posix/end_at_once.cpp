@@ -1,7 +1,7 @@
 // Ending the process from another thread: every step is one that cannot wait on the
 // main thread, on a lock it may hold, or on a reader of standard error that has stopped.
 #include "platform/posix/end_at_once.h"
-#include "platform/posix/temp_file_posix.h"
+#include "platform/posix/temp_files_posix.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -21,7 +21,7 @@ void prepare_end_at_once()
 
 void end_at_once(const char* line)
 {
-    remove_temp_file_at_once();
+    remove_temp_files_now();
     int fd = report_fd >= 0 ? report_fd : 2;
     // Writable now means room for a short line: a full pipe costs the line, not the end.
     pollfd out{fd, POLLOUT, 0};

@@ -1,7 +1,10 @@
 // The end signals' handler does no work: it records the first signal and makes a
-// pipe readable. Whoever waits includes the pipe in the wait.
+// pipe readable. Whoever waits includes the pipe in the wait. A signal that reports
+// a fault of the program removes the temporary files and then has its way.
 #include "platform/posix/end_signals.h"
 #include "platform/i_end_request.h"
+#include "platform/posix/temp_files_posix.h"
+#include "platform/posix/write_signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,20 +17,93 @@
 
 namespace {
 
-constexpr int end_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every catchable signal whose default ends the process, but the write signals
+// (ignored) and the faults: a request from outside to end. The real-time ones follow.
+constexpr int named_end_signals[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-volatile sig_atomic_t caught_signal = 0;
-int wake_pipe[2] = {-1, -1};
+// What the program did wrong, or was told it did: the status and core stay true.
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// A fault may be a stack overflow: its handler runs on a stack of its own.
+constexpr size_t fault_stack_size = 64 * 1024;
+
+struct EndSignals {
+    volatile sig_atomic_t caught = 0;
+    int wake_pipe[2] = {-1, -1};
+    sigset_t set{};
+    // The action each fault signal had before, which it gets back when it comes.
+    struct sigaction before_fault[NSIG] = {};
+    alignas(16) char fault_stack[fault_stack_size] = {};
+};
+EndSignals signals;
 
 void on_end_signal(int number)
 {
     int saved_errno = errno;
-    if (caught_signal == 0) caught_signal = number;
+    if (signals.caught == 0) signals.caught = number;
     char byte = 1;
     // Non-blocking: a pipe already full is readable anyway.
-    ssize_t written = write(wake_pipe[1], &byte, 1);
+    ssize_t written = write(signals.wake_pipe[1], &byte, 1);
     (void)written;
     errno = saved_errno;
+}
+
+// Only async-signal-safe calls. A signal sent (kill, abort) is delivered again once
+// this returns; a real fault repeats at the same instruction. Either way the action
+// found at start-up (the default, or a sanitizer's report) takes it.
+void on_fault_signal(int number)
+{
+    remove_temp_files_now();
+    sigaction(number, &signals.before_fault[number], nullptr);
+    raise(number);
+}
+
+void fill_end_set(sigset_t& set)
+{
+    sigemptyset(&set);
+    for (int number : named_end_signals) sigaddset(&set, number);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
+}
+
+template <typename Action> void for_each_end_signal(Action action)
+{
+    for (int number = 1; number < NSIG; ++number)
+        if (sigismember(&signals.set, number) == 1) action(number);
+}
+
+void use_fault_stack()
+{
+    stack_t current{};
+    // A sanitizer may have given the thread one already.
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t own{};
+    own.ss_sp = signals.fault_stack;
+    own.ss_size = sizeof signals.fault_stack;
+    sigaltstack(&own, nullptr);
+}
+
+void catch_fault_signals()
+{
+    use_fault_stack();
+    struct sigaction action {};
+    action.sa_handler = on_fault_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    for (int number : fault_signals) {
+        struct sigaction& before = signals.before_fault[number];
+        if (sigaction(number, nullptr, &before) != 0) continue;
+        // Ignored by whoever started us: stays so.
+        if (before.sa_handler == SIG_IGN) continue;
+        sigaction(number, &action, nullptr);
+    }
 }
 
 int64_t now_ms()
@@ -41,34 +117,34 @@ int64_t now_ms()
 
 void catch_end_signals()
 {
-    if (wake_pipe[0] >= 0) return;
-    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    if (signals.wake_pipe[0] >= 0) return;
+    if (pipe2(signals.wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signals.wake_pipe[0] = signals.wake_pipe[1] = -1;
+    fill_end_set(signals.set);
     struct sigaction action {};
     action.sa_handler = on_end_signal;
-    sigemptyset(&action.sa_mask);
-    for (int number : end_signals) sigaddset(&action.sa_mask, number);
+    action.sa_mask = signals.set;
     // Other threads' system calls go on; our own waits include the pipe.
     action.sa_flags = SA_RESTART;
-    for (int number : end_signals) sigaction(number, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    for_each_end_signal([&](int number) { sigaction(number, &action, nullptr); });
+    catch_fault_signals();
 }
 
 int end_signal_caught()
 {
-    return caught_signal;
+    return signals.caught;
 }
 
 int end_signal_fd()
 {
-    return wake_pipe[0];
+    return signals.wake_pipe[0];
 }
 
 bool wait_for_fd_or_end(int fd, int milliseconds)
 {
     int64_t deadline = now_ms() + milliseconds;
     for (;;) {
-        if (caught_signal != 0) return true;
-        pollfd watched[2] = {{wake_pipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        if (signals.caught != 0) return true;
+        pollfd watched[2] = {{signals.wake_pipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
         int timeout = -1;
         if (milliseconds >= 0) {
             int64_t left = deadline - now_ms();
@@ -77,7 +153,7 @@ bool wait_for_fd_or_end(int fd, int milliseconds)
         }
         int ready = poll(watched, 2, timeout);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return caught_signal != 0;
+        if (ready < 0) return signals.caught != 0;
         if (watched[0].revents != 0) return true;
         if (watched[1].revents != 0) return false;
         if (ready == 0) return false;
@@ -86,8 +162,9 @@ bool wait_for_fd_or_end(int fd, int milliseconds)
 
 void default_signals_in_child()
 {
-    for (int number : end_signals) signal(number, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
+    for_each_end_signal([](int number) { signal(number, SIG_DFL); });
+    for (int number : fault_signals) sigaction(number, &signals.before_fault[number], nullptr);
+    default_write_signals();
 }
 
 bool i_pause_unless_ended(uint32_t milliseconds)
@@ -101,6 +178,15 @@ void i_report_end(uint32_t cause)
         std::fputs("marivane: the display went away; ending\n", stderr);
         return;
     }
-    const char* name = sigabbrev_np(int(cause));
+    int number = int(cause);
+    if (number > SIGRTMIN && number <= SIGRTMAX) {
+        std::fprintf(stderr, "marivane: SIGRTMIN+%d received; ending\n", number - SIGRTMIN);
+        return;
+    }
+    if (number == SIGRTMIN) {
+        std::fputs("marivane: SIGRTMIN received; ending\n", stderr);
+        return;
+    }
+    const char* name = sigabbrev_np(number);
     std::fprintf(stderr, "marivane: SIG%s received; ending\n", name ? name : "?");
 }

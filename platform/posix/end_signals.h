@@ -1,7 +1,9 @@
 // The end signals on POSIX, for the backend that turns them into its requests.
 #pragma once
 
-// Installs the handlers; a broken pipe is ignored from then on.
+// Installs the handlers: every signal whose default would end the process becomes
+// an end request, but for the faults (SEGV, BUS, FPE, ILL, ABRT, TRAP, SYS), which
+// remove the temporary files and then end it as they would have.
 void catch_end_signals();
 // The first end signal caught, or 0.
 int end_signal_caught();

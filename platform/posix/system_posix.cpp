@@ -1,5 +1,7 @@
-// POSIX services: the standard streams, the hand-over by exec, debug lines.
+// POSIX services: the standard streams, the write signals, the hand-over by exec,
+// debug lines.
 #include "platform/i_system.h"
+#include "platform/posix/write_signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +13,13 @@
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+constexpr int write_signals[] = {SIGPIPE, SIGXFSZ};
+constexpr int write_signal_count = sizeof write_signals / sizeof write_signals[0];
+
+} // namespace
 
 void i_debug_output(const char* text)
 {
@@ -27,6 +36,16 @@ void i_open_standard_streams()
     }
 }
 
+void i_ignore_write_signals()
+{
+    for (int number : write_signals) signal(number, SIG_IGN);
+}
+
+void default_write_signals()
+{
+    for (int number : write_signals) signal(number, SIG_DFL);
+}
+
 void i_exec_replace(const char* name)
 {
     // Relative to the working directory: its path may be longer than any path
@@ -37,10 +56,10 @@ void i_exec_replace(const char* name)
     // The form the kernel itself gives an empty argument list: one empty string.
     char empty[] = "";
     char* arguments[] = {empty, nullptr};
-    // An ignored signal stays ignored across exec; the follow-on gets the default.
-    struct sigaction pipe_action {};
-    sigaction(SIGPIPE, nullptr, &pipe_action);
-    signal(SIGPIPE, SIG_DFL);
+    // An ignored signal stays ignored across exec; the follow-on gets the defaults.
+    struct sigaction before[write_signal_count] = {};
+    for (int i = 0; i < write_signal_count; ++i) sigaction(write_signals[i], nullptr, &before[i]);
+    default_write_signals();
     execve(path.c_str(), arguments, environ);
-    sigaction(SIGPIPE, &pipe_action, nullptr);
+    for (int i = 0; i < write_signal_count; ++i) sigaction(write_signals[i], &before[i], nullptr);
 }

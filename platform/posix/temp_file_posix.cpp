@@ -1,32 +1,52 @@
 // The private temporary file, in $TMPDIR (or /tmp), on any POSIX system and in the
 // page's memory file system alike.
 #include "platform/i_system.h"
-#include "platform/posix/temp_file_posix.h"
+#include "platform/posix/temp_files_posix.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
 
-// A copy of the path with no destructor and no allocation, for a thread or a handler
-// that ends the process while the main thread cannot release.
-struct KeptPath {
-    char text[PATH_MAX] = {};
-    std::atomic<bool> kept{false}; // text holds a file that has not been removed yet
-};
-KeptPath kept_path;
+constexpr int max_remembered = 4;
 
-void keep_path(const std::string& path)
+// A path a signal handler may read: it only looks at a slot marked ready, and the
+// path is written before the mark.
+struct RememberedPath {
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX] = {};
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+RememberedPath remembered[max_remembered];
+
+void remember(const std::string& path)
 {
-    kept_path.kept.store(false);
-    // A longer path cannot name a file the system made.
-    if (path.size() >= sizeof kept_path.text) return;
-    std::memcpy(kept_path.text, path.c_str(), path.size() + 1);
-    kept_path.kept.store(true);
+    if (path.size() >= PATH_MAX) return;
+    for (RememberedPath& slot : remembered) {
+        if (slot.ready.load()) continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.ready.store(true);
+        return;
+    }
+}
+
+// What a silent show owes its user: the reason in one line.
+bool failed(int error)
+{
+    std::fprintf(stderr, "marivane: the temporary file cannot be made (%s)\n", std::strerror(error));
+    return false;
+}
+
+void forget(const std::string& path)
+{
+    for (RememberedPath& slot : remembered)
+        if (slot.ready.load() && path == slot.path) slot.ready.store(false);
 }
 
 } // namespace
@@ -39,29 +59,39 @@ bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std
     std::string pattern = std::string(directory) + "/" + prefix + "-XXXXXX";
     // mkstemp creates the file exclusively with mode 0600, so no planted link is followed.
     int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    path = pattern;
-    keep_path(path);
+    if (fd < 0) return failed(errno);
+    remember(pattern);
     size_t written = 0;
+    int error = 0;
     while (written < size) {
         ssize_t n = write(fd, data + written, size - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
         written += static_cast<size_t>(n);
     }
-    bool closed = close(fd) == 0;
-    return written == size && closed;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (written == size && error == 0) {
+        path = pattern;
+        return true;
+    }
+    // Past the file size limit (SIGXFSZ ignored: EFBIG) or a full disk: a part of the
+    // file is no use to anyone.
+    i_remove_file(pattern);
+    return failed(error);
 }
 
 void i_remove_file(const std::string& path)
 {
     if (path.empty()) return;
-    // Whoever clears the mark first removes the file; the other finds nothing to do.
-    if (path == kept_path.text && !kept_path.kept.exchange(false)) return;
     unlink(path.c_str());
+    forget(path);
 }
 
-void remove_temp_file_at_once()
+void remove_temp_files_now()
 {
-    if (kept_path.kept.exchange(false)) unlink(kept_path.text);
+    for (RememberedPath& slot : remembered)
+        if (slot.ready.load()) unlink(slot.path);
 }

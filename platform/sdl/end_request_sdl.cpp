@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ struct EndWatch {
     std::atomic<int> taker{nobody};        // who acts on the first end request
     std::atomic<int64_t> opening_deadline{0}; // while the display is being opened; else 0
     int opening_pipe[2] = {-1, -1};        // tells the watcher that the opening began
+    bool watcher_running = false;          // no thread could be made: the loop looks itself
 };
 EndWatch watch;
 
@@ -127,7 +129,19 @@ void i_catch_end_requests()
     std::atexit(stop_player_at_exit);
     register_wake_event();
     if (pipe2(watch.opening_pipe, O_CLOEXEC | O_NONBLOCK) != 0) watch.opening_pipe[0] = watch.opening_pipe[1] = -1;
-    if (end_signal_fd() >= 0) std::thread(watch_end_signals).detach();
+    if (end_signal_fd() < 0) return;
+    try {
+        std::thread(watch_end_signals).detach();
+        watch.watcher_running = true;
+    } catch (const std::system_error&) {
+        // Too few processes for a thread: the message loop looks for the signal
+        // itself, in waits with a time limit.
+    }
+}
+
+bool end_watcher_running()
+{
+    return watch.watcher_running;
 }
 
 uint32_t i_end_requested()

@@ -15,3 +15,6 @@ bool is_wake_event(unsigned type);
 // that does not answer within the limit ends the program as one that cannot be opened.
 void display_opening_begins();
 void display_opening_ends();
+// False when no thread watches for the end signals (none could be made): a wait for
+// events must then end by itself now and then to look for them.
+bool end_watcher_running();

@@ -26,6 +26,10 @@ bool end_request_delivered = false;
 constexpr Uint32 unused_events[] = {SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_MOUSEMOTION,
                                     SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL};
 
+// Without the thread that watches for end signals, the longest a wait for events
+// lasts before it looks for one itself.
+constexpr int unwatched_wait_ms = 100;
+
 void push(Message message)
 {
     queue_push(queue, message);
@@ -243,8 +247,13 @@ void i_wait_message()
     pump();
     while (queue.length == 0) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) return;
-        translate(event);
+        if (!end_watcher_running()) {
+            if (SDL_WaitEventTimeout(&event, unwatched_wait_ms)) translate(event);
+        } else if (SDL_WaitEvent(&event)) {
+            translate(event);
+        } else {
+            return;
+        }
         pump();
     }
 }

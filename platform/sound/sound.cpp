@@ -13,8 +13,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #ifdef __linux__
@@ -228,7 +230,15 @@ bool i_sound_start_background_play(uint32_t polling)
     // The frames mix for an output that no clock consumes.
     if (output_driven_by_frames) return true;
     player_stop_requested = false;
-    player = std::thread(player_main);
+    try {
+        player = std::thread(player_main);
+    } catch (const std::system_error& failure) {
+        // Too few processes or too little memory for a thread: nothing mixes, so the
+        // show is silent. A silent output has said so already.
+        if (output == OutputKind::device)
+            std::fprintf(stderr, "marivane: the music cannot be played (%s); the show is silent\n", failure.what());
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@ EM_JS(void, web_console_debug, (const char* text), { console.debug(UTF8ToString(
 
 // The page's program has no standard streams to repair.
 void i_open_standard_streams() {}
+// Nor signals.
+void i_ignore_write_signals() {}
 
 void i_debug_output(const char* text)
 {

@@ -24,6 +24,9 @@ void i_open_standard_streams()
     }
 }
 
+// Windows sends no signal for a failed write.
+void i_ignore_write_signals() {}
+
 void i_debug_output(const char* text)
 {
     OutputDebugStringW(wide_from_utf8(text).c_str());
@@ -71,7 +74,10 @@ bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std
         size -= done;
     }
     bool closed = CloseHandle(file.handle) != 0;
-    return written && closed;
+    if (written && closed) return true;
+    i_remove_file(path);
+    path.clear();
+    return false;
 }
 
 void i_remove_file(const std::string& path)
