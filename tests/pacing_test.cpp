@@ -208,6 +208,19 @@ TEST(Pacing, AStalledFrameIsMadeUpOrTheClockStartsAfresh)
     }
 }
 
+// Presents that do not wait, frames that each take long to draw and present (a
+// large screen, a fade that changes every pixel): those that fit in a frame period
+// keep 60 a second: no sleep of half a period is added after each of them.
+TEST(Pacing, SlowFramesAreNotSlowedFurther)
+{
+    for (int64_t draw_ns : {9 * ms, 12 * ms, 15 * ms}) {
+        Show show = show_on(60, false, 60, false);
+        show.draw_ns = draw_ns;
+        run_for(show, 2 * second);
+        EXPECT_NEAR(run_for(show, minute), 60.0, 0.01) << draw_ns / ms << " ms a frame";
+    }
+}
+
 // The display's refresh changes (the window moved to another screen, the mode
 // changed) and the backend says so: the clock goes on at 60 frames a second.
 TEST(Pacing, ARefreshChangeKeepsTheClock)

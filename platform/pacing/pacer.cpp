@@ -39,14 +39,27 @@ Pacing pacing_for(int64_t refresh_ns, bool vsync, int32_t& refreshes_per_frame)
     return Pacing::held;
 }
 
+// The time the next frame will take to draw and present, as the last two frames
+// suggest: the shorter of them, so that one slow frame (a stall) does not count.
+int64_t expected_work_ns(Pacer& pacer, int64_t now_ns)
+{
+    const int64_t worked_ns = pacer.woke_ns > 0 ? std::max<int64_t>(now_ns - pacer.woke_ns, 0) : 0;
+    const int64_t expected_ns = std::min(worked_ns, pacer.worked_ns);
+    pacer.worked_ns = worked_ns;
+    return std::min(expected_ns, frame_ns / 2);
+}
+
 // Sleeps until each frame is due. After a late frame the next ones catch up, but
-// never two within half a frame period.
+// never two within half a frame period: the time a frame takes to draw and present
+// counts towards it, so frames that each take longer than that (a large screen, a
+// fade that changes every pixel) are not slowed further by a sleep of their own.
 PaceStep schedule(Pacer& pacer, int64_t now_ns, bool new_frame)
 {
     if (!new_frame) return {PaceAction::next_frame, due_ns(pacer)};
     if (now_ns - due_ns(pacer) > stall_ns) reanchor(pacer, now_ns);
     ++pacer.due_count;
-    return {PaceAction::next_frame, std::max(due_ns(pacer), now_ns + frame_ns / 2)};
+    const int64_t earliest_ns = now_ns + frame_ns / 2 - expected_work_ns(pacer, now_ns);
+    return {PaceAction::next_frame, std::max(due_ns(pacer), earliest_ns)};
 }
 
 // How many refreshes passed since the last present; notes when this one reached the
@@ -144,5 +157,6 @@ PaceStep pacer_presented(Pacer& pacer, int64_t now_ns, bool new_frame)
     const PaceStep step =
         pacer.pacing == Pacing::scheduled ? schedule(pacer, now_ns, new_frame) : follow_display(pacer, now_ns, new_frame);
     pacer.slept = step.sleep_until_ns > now_ns;
+    pacer.woke_ns = std::max(step.sleep_until_ns, now_ns);
     return step;
 }

@@ -120,9 +120,11 @@ DrawResult present_window_picture(const Surface& shown, const Palette& palette)
         if (result == draw_invalid_rect) return result;
         if (result != draw_ok) return draw_surface_lost;
     }
-    if (update_screen_colours(picture.colours, palette, picture.layout) || picture.redraw_due.exchange(false))
-        forget_history(picture.history);
-    const int32_t count = find_changed_areas(picture.history, shown, picture.changed);
+    // New colours (a fade) change only the pixels of the entries they changed.
+    const bool recoloured = update_screen_colours(picture.colours, palette, picture.layout);
+    if (picture.redraw_due.exchange(false)) forget_history(picture.history);
+    const int32_t count = find_changed_areas(picture.history, shown, picture.changed,
+                                             recoloured ? picture.colours.recoloured : nullptr);
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     for (int32_t i = 0; i < count; ++i) {
         convert_scaled(shown.pixels.data(), shown.pitch, picture.changed[i], picture.colours, picture.map, pixels,

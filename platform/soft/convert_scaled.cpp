@@ -96,7 +96,8 @@ bool update_screen_colours(ScreenColours& colours, const Palette& palette, const
     bool changed = layout_changed;
     for (int i = 0; i < 256; ++i) {
         const uint32_t pixel = screen_pixel(palette.entries[i], layout);
-        changed = changed || pixel != colours.pixels[i];
+        colours.recoloured[i] = layout_changed || pixel != colours.pixels[i];
+        changed = changed || colours.recoloured[i];
         colours.pixels[i] = pixel;
         colours.doubled[i] = layout.bytes == 4 ? (uint64_t(pixel) << 32) | pixel : (uint64_t(pixel) << 16) | pixel;
     }

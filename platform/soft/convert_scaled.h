@@ -24,12 +24,13 @@ struct ScreenColours {
     PixelLayout layout;
     uint32_t pixels[256] = {};
     uint64_t doubled[256] = {};
+    bool recoloured[256] = {}; // the entries whose pixel the last update changed
     const Palette* palette = nullptr;
     uint32_t generation = 0;
 };
 
 // Brings `colours` up to date with `palette` in `layout`. True when any pixel value
-// changed (the whole picture must then be drawn again).
+// changed; `recoloured` then says which (all of them when the layout changed).
 bool update_screen_colours(ScreenColours& colours, const Palette& palette, const PixelLayout& layout);
 
 constexpr int32_t frame_columns = 640;
