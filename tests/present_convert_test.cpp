@@ -4,6 +4,7 @@
 #include "platform/soft/changed_areas.h"
 #include "platform/soft/convert.h"
 #include "platform/soft/convert_scaled.h"
+#include "platform/sdl/pixel_layout_sdl.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -77,7 +78,9 @@ SurfacePtr draw_through_sdl(const Frame& frame, int width, int height, Uint32 fo
 
 PixelLayout layout_of(const SDL_PixelFormat& f)
 {
-    return {f.BytesPerPixel, f.Rshift, f.Gshift, f.Bshift, f.Rloss, f.Gloss, f.Bloss, f.Amask};
+    PixelLayout layout;
+    EXPECT_TRUE(layout_of_format(f, layout)) << SDL_GetPixelFormatName(f.format);
+    return layout;
 }
 
 SurfacePtr draw_directly(const Frame& frame, int width, int height, Uint32 format, const Rect& area)
@@ -122,7 +125,7 @@ TEST(DirectPresentation, DrawsWhatSdlsSoftwareRendererDrew)
     // Whole-number scales with and without bars, and stretches by fractions.
     const Screen screens[] = {{640, 480}, {1280, 1024}, {1920, 1080}, {1024, 768}, {800, 600}, {1366, 768}};
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_BGR888,
-                              SDL_PIXELFORMAT_ARGB8888};
+                              SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB2101010};
     for (const Screen& s : screens)
         for (Uint32 format : formats) {
             SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " +

@@ -1,7 +1,9 @@
 #include "platform/sdl/present_window_sdl.h"
 #include "platform/soft/changed_areas.h"
 #include "platform/soft/convert_scaled.h"
+#include "platform/sdl/pixel_layout_sdl.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/x_pixels_sdl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,23 +21,13 @@ struct WindowPicture {
     SDL_Rect updates[max_changed_areas];
     std::atomic<bool> redraw_due{true};
     bool bars_due = true; // the whole window is sent, bars included
+    bool own_pixels = false; // SDL has no surface for the screen: the pixels are ours
 };
 
 WindowPicture picture;
 // Marks a window surface as one whose bars are cleared and whose maps are made: SDL
 // makes a new surface, with this unset, whenever the window's size changes.
 int adopted_marker;
-
-bool describe(const SDL_PixelFormat& format, PixelLayout& layout)
-{
-    if (format.BytesPerPixel != 2 && format.BytesPerPixel != 4) return false;
-    if (SDL_ISPIXELFORMAT_INDEXED(format.format) || format.Rmask == 0) return false;
-    layout.bytes = format.BytesPerPixel;
-    layout.red_shift = format.Rshift, layout.green_shift = format.Gshift, layout.blue_shift = format.Bshift;
-    layout.red_loss = format.Rloss, layout.green_loss = format.Gloss, layout.blue_loss = format.Bloss;
-    layout.fixed_bits = format.Amask;
-    return true;
-}
 
 // Covered and uncovered again, the window shows nothing of ours until it is sent again.
 int watch_exposure(void*, SDL_Event* event)
@@ -49,7 +41,7 @@ int watch_exposure(void*, SDL_Event* event)
 // the picture, and the bars, which stay black until the size changes again.
 DrawResult adopt(SDL_Surface* surface)
 {
-    if (!describe(*surface->format, picture.layout)) return draw_failed;
+    if (!layout_of_format(*surface->format, picture.layout)) return draw_failed;
     const SDL_Rect at = picture_rect(surface->w, surface->h);
     if (!build_scale_map(picture.map, at.x, at.y, at.w, at.h)) return draw_invalid_rect;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -65,14 +57,27 @@ bool adopted(const SDL_Surface* surface)
     return surface->userdata == &adopted_marker && surface == picture.surface;
 }
 
+// The window's own surface, else (a screen format SDL draws none for) ours.
+SDL_Surface* window_surface()
+{
+    return picture.own_pixels ? x_pixels_surface() : SDL_GetWindowSurface(sdl_window);
+}
+
+int send_rects(const SDL_Rect* rects, int32_t count)
+{
+    if (count == 0) return 0;
+    return picture.own_pixels ? send_x_pixels(rects, count) : SDL_UpdateWindowSurfaceRects(sdl_window, rects, count);
+}
+
 // The bars and the picture after a new surface, else the parts that changed.
 int send(int32_t count)
 {
     if (picture.bars_due) {
         picture.bars_due = false;
-        return SDL_UpdateWindowSurface(sdl_window);
+        const SDL_Rect whole{0, 0, picture.surface->w, picture.surface->h};
+        return send_rects(&whole, 1);
     }
-    return count == 0 ? 0 : SDL_UpdateWindowSurfaceRects(sdl_window, picture.updates, count);
+    return send_rects(picture.updates, count);
 }
 
 SDL_Rect on_screen(const Rect& area)
@@ -100,8 +105,16 @@ bool open_window_picture()
     if (!prepare_history(picture.history, frame_columns, frame_rows)) return false;
     picture.surface = nullptr;
     picture.colours = ScreenColours{};
+    picture.own_pixels = false;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl_window);
-    if (!surface || adopt(surface) == draw_failed) return false;
+    if (!surface && open_x_pixels()) {
+        picture.own_pixels = true;
+        surface = x_pixels_surface();
+    }
+    if (!surface || adopt(surface) == draw_failed) {
+        close_x_pixels();
+        return false;
+    }
     SDL_AddEventWatch(watch_exposure, nullptr);
     picture.open = true;
     return true;
@@ -110,7 +123,7 @@ bool open_window_picture()
 DrawResult present_window_picture(const Surface& shown, const Palette& palette)
 {
     if (shown.width != frame_columns || shown.height != frame_rows) return draw_failed;
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl_window);
+    SDL_Surface* surface = window_surface();
     if (!surface) {
         picture.surface = nullptr;
         return draw_surface_lost;
@@ -151,6 +164,8 @@ void close_window_picture()
     picture.open = false;
     picture.surface = nullptr;
     picture.colours.palette = nullptr;
+    if (picture.own_pixels) close_x_pixels();
+    picture.own_pixels = false;
 }
 
 bool window_picture_open()

@@ -4,10 +4,19 @@
 
 namespace {
 
+// A channel's 8 bits narrowed, or widened by SDL's rule: the new low bits all set,
+// except for 0, so that black stays black and full stays full.
+uint32_t channel(uint8_t value, int8_t loss)
+{
+    if (loss >= 0) return uint32_t(value >> loss);
+    const int gain = -loss;
+    return value == 0 ? 0 : (uint32_t(value) << gain) | ((1u << gain) - 1);
+}
+
 uint32_t screen_pixel(const PaletteEntry& e, const PixelLayout& l)
 {
-    return l.fixed_bits | (uint32_t(e.red >> l.red_loss) << l.red_shift) |
-           (uint32_t(e.green >> l.green_loss) << l.green_shift) | (uint32_t(e.blue >> l.blue_loss) << l.blue_shift);
+    return l.fixed_bits | (channel(e.red, l.red_loss) << l.red_shift) |
+           (channel(e.green, l.green_loss) << l.green_shift) | (channel(e.blue, l.blue_loss) << l.blue_shift);
 }
 
 bool same_layout(const PixelLayout& a, const PixelLayout& b)

@@ -9,12 +9,13 @@
 #include <cstdint>
 
 // Where each colour channel sits in a screen pixel: shifted up, after dropping its
-// low bits (a 565 screen drops 3, 2 and 3). Bits outside the three channels are
-// given `fixed_bits` (an opaque alpha).
+// low bits (a 565 screen drops 3, 2 and 3) or, where the channel is wider than 8 bits
+// (a 30-bit screen's 10), widened: a negative loss, as SDL's own byte holds it. Bits
+// outside the three channels are given `fixed_bits` (an opaque alpha).
 struct PixelLayout {
     int32_t bytes = 4; // 2 or 4
     uint8_t red_shift = 16, green_shift = 8, blue_shift = 0;
-    uint8_t red_loss = 0, green_loss = 0, blue_loss = 0;
+    int8_t red_loss = 0, green_loss = 0, blue_loss = 0;
     uint32_t fixed_bits = 0;
 };
 
