@@ -264,23 +264,38 @@ TEST(ChangedAreas, SendEveryChangedPixelAndLittleElse)
     EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 1);
 }
 
-// More separate changes than there is room for areas: the whole frame, once.
-TEST(ChangedAreas, TooManyAreasSendTheWholeFrame)
+// More separate changes than there is room for areas, or changes over most of the
+// frame: the whole frame, once.
+TEST(ChangedAreas, ManyChangesSendTheWholeFrame)
 {
-    Frame frame;
-    FrameHistory history;
-    ASSERT_TRUE(prepare_history(history, frame_columns, frame_rows));
-    std::vector<Rect> areas(max_changed_areas);
-    find_changed_areas(history, frame.surface, areas.data());
-    // Lone tiles, shifted band by band so that no two join.
     const int32_t step = tile_width * (joined_gap + 2);
-    for (int32_t y = 0; y < frame_rows; y += band_rows)
-        for (int32_t x = (y / band_rows % 2) * tile_width; x < frame_columns; x += step)
-            frame.surface.pixels[static_cast<size_t>(y) * frame_columns + x] ^= 0x5A;
-    ASSERT_GT(frame_rows / band_rows * (frame_columns / step), max_changed_areas);
-    ASSERT_EQ(find_changed_areas(history, frame.surface, areas.data()), 1);
-    EXPECT_EQ(total_area(areas.data(), 1), int64_t(frame_columns) * frame_rows);
-    EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 0);
+    struct Case {
+        const char* what;
+        int32_t first_column, last_column, every; // changed columns of a band's top row
+    };
+    const Case cases[] = {
+        {"lone tiles, shifted band by band so that no two join", 0, frame_columns, step},
+        {"a run over most of each band, shifted band by band", 0, frame_columns * 8 / 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame frame;
+        FrameHistory history;
+        ASSERT_TRUE(prepare_history(history, frame_columns, frame_rows));
+        std::vector<Rect> areas(max_changed_areas);
+        find_changed_areas(history, frame.surface, areas.data());
+        for (int32_t y = 0; y < frame_rows; y += band_rows) {
+            const int32_t shift = (y / band_rows % 2) * tile_width;
+            for (int32_t x = c.first_column + shift; x < std::min(c.last_column + shift, frame_columns); x += c.every)
+                frame.surface.pixels[static_cast<size_t>(y) * frame_columns + x] ^= 0x5A;
+        }
+        ASSERT_EQ(find_changed_areas(history, frame.surface, areas.data()), 1);
+        EXPECT_EQ(total_area(areas.data(), 1), int64_t(frame_columns) * frame_rows);
+        EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 0);
+    }
+    // The first case has more areas than room, the second fewer but most of the frame.
+    static_assert(frame_rows / band_rows * (frame_columns / (tile_width * (joined_gap + 2))) > max_changed_areas);
+    static_assert(frame_rows / band_rows < max_changed_areas && 80 > mostly_changed);
 }
 
 // New colours: the pixels of the entries whose colour changed are sent, however their

@@ -93,7 +93,7 @@ bool add_run(Rect run, Rect* areas, int32_t& count, const OpenAreas& above, int3
 
 // Runs of dirty tiles, joined across short clean gaps, as rectangles of the band.
 bool band_areas(const bool* dirty, int32_t tiles, int32_t width, int32_t top, int32_t bottom, Rect* areas,
-                int32_t& count, const OpenAreas& above, OpenAreas& open)
+                int32_t& count, int64_t& marked, const OpenAreas& above, OpenAreas& open)
 {
     int32_t looked_at = 0;
     open.count = 0;
@@ -105,9 +105,9 @@ bool band_areas(const bool* dirty, int32_t tiles, int32_t width, int32_t top, in
         int32_t end = t + 1; // one past the run's last dirty tile
         for (int32_t next = end; next < tiles && next <= end + joined_gap; ++next)
             if (dirty[next]) end = next + 1;
-        if (!add_run({t * tile_width, top, std::min(end * tile_width, width), bottom}, areas, count, above,
-                     looked_at, open))
-            return false;
+        const Rect run{t * tile_width, top, std::min(end * tile_width, width), bottom};
+        marked += int64_t(run.right - run.left) * (run.bottom - run.top);
+        if (!add_run(run, areas, count, above, looked_at, open)) return false;
         t = end;
     }
     return true;
@@ -149,6 +149,7 @@ int32_t find_changed_areas(FrameHistory& history, const Surface& shown, Rect* ar
     const int32_t tiles = (history.width + tile_width - 1) / tile_width;
     OpenAreas open[2]; // the band above and this one, in turn
     int32_t count = 0, above = 0;
+    int64_t marked = 0; // pixels in the areas
     for (int32_t top = 0; top < history.height; top += band_rows) {
         const int32_t bottom = std::min(top + band_rows, history.height);
         bool dirty[max_tiles_across] = {};
@@ -159,9 +160,11 @@ int32_t find_changed_areas(FrameHistory& history, const Surface& shown, Rect* ar
             continue;
         }
         keep_band(history, shown, top, bottom);
-        if (!band_areas(dirty, tiles, history.width, top, bottom, areas, count, open[above], open[1 - above]))
+        if (!band_areas(dirty, tiles, history.width, top, bottom, areas, count, marked, open[above], open[1 - above]))
             return whole_frame(history, shown, areas);
         above = 1 - above;
     }
+    if (marked > int64_t(history.width) * history.height * mostly_changed / 100)
+        return whole_frame(history, shown, areas);
     return count;
 }

@@ -18,6 +18,10 @@ constexpr int32_t band_rows = 2;
 // joins it: fewer, larger updates cost the display server less than many small ones.
 constexpr int32_t joined_gap = 2;
 constexpr int32_t max_changed_areas = 2048;
+// Changes over more than this share (in percent) of the frame are sent as the whole
+// frame: the first frames of the farewell fade recolour nearly every pixel, and one
+// rectangle of all of it costs the server less than hundreds that leave out the rest.
+constexpr int64_t mostly_changed = 75;
 
 struct FrameHistory {
     int32_t width = 0, height = 0;
@@ -35,7 +39,7 @@ void forget_history(FrameHistory& history);
 // `recoloured` (256 entries, or none) marks the palette entries whose colour on the
 // screen changed since then: their pixels have changed too, even where the index is
 // the same, while a fade leaves the pixels of the colours it has finished with (black)
-// alone. The whole frame when the history is not valid or the changes need more
-// rectangles.
+// alone. The whole frame when the history is not valid, the changes need more
+// rectangles or they cover most of it.
 int32_t find_changed_areas(FrameHistory& history, const Surface& shown, Rect* areas,
                            const bool* recoloured = nullptr);
