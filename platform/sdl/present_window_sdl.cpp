@@ -1,6 +1,7 @@
 #include "platform/sdl/present_window_sdl.h"
 #include "platform/soft/changed_areas.h"
 #include "platform/soft/convert_scaled.h"
+#include "platform/sdl/convert_worker_sdl.h"
 #include "platform/sdl/pixel_layout_sdl.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/x_pixels_sdl.h"
@@ -25,6 +26,10 @@ struct WindowPicture {
 };
 
 WindowPicture picture;
+// Pictures this wide (3840 columns and more) are sent whole in bands, the next
+// converted while the server copies the one before.
+constexpr int32_t large_picture_columns = 3840;
+constexpr int32_t picture_bands = 8;
 // Marks a window surface as one whose bars are cleared and whose maps are made: SDL
 // makes a new surface, with this unset, whenever the window's size changes.
 int adopted_marker;
@@ -88,6 +93,47 @@ SDL_Rect on_screen(const Rect& area)
             map.first_row[area.bottom] - map.first_row[area.top]};
 }
 
+// A whole frame of a large picture (a fade on a large screen): converting and copying
+// it cost about the same, and in bands the two overlap.
+bool whole_in_bands(int32_t count)
+{
+    const Rect& area = picture.changed[0];
+    return count == 1 && !picture.bars_due && area.right - area.left == frame_columns &&
+           area.bottom - area.top == frame_rows && picture.map.first_column[frame_columns] -
+           picture.map.first_column[0] >= large_picture_columns && start_convert_worker();
+}
+
+ConvertJob band_job(const Surface& shown, SDL_Surface& surface, int32_t band)
+{
+    const int32_t rows = frame_rows / picture_bands;
+    return {shown.pixels.data(), shown.pitch, Rect{0, band * rows, frame_columns, (band + 1) * rows},
+            &picture.colours, &picture.map, static_cast<uint8_t*>(surface.pixels), surface.pitch};
+}
+
+int send_in_bands(const Surface& shown, SDL_Surface& surface)
+{
+    convert_elsewhere(band_job(shown, surface, 0));
+    wait_for_conversion();
+    int result = 0;
+    for (int32_t band = 0; band < picture_bands; ++band) {
+        if (band + 1 < picture_bands) convert_elsewhere(band_job(shown, surface, band + 1));
+        const SDL_Rect update = on_screen(band_job(shown, surface, band).area);
+        if (result == 0) result = send_rects(&update, 1);
+        wait_for_conversion();
+    }
+    return result;
+}
+
+int convert_and_send(const Surface& shown, SDL_Surface& surface, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        convert_scaled(shown.pixels.data(), shown.pitch, picture.changed[i], picture.colours, picture.map,
+                       static_cast<uint8_t*>(surface.pixels), surface.pitch);
+        picture.updates[i] = on_screen(picture.changed[i]);
+    }
+    return send(count);
+}
+
 } // namespace
 
 SDL_Rect picture_rect(int width, int height)
@@ -138,13 +184,8 @@ DrawResult present_window_picture(const Surface& shown, const Palette& palette)
     if (picture.redraw_due.exchange(false)) forget_history(picture.history);
     const int32_t count = find_changed_areas(picture.history, shown, picture.changed,
                                              recoloured ? picture.colours.recoloured : nullptr);
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    for (int32_t i = 0; i < count; ++i) {
-        convert_scaled(shown.pixels.data(), shown.pitch, picture.changed[i], picture.colours, picture.map, pixels,
-                       surface->pitch);
-        picture.updates[i] = on_screen(picture.changed[i]);
-    }
-    if (send(count) != 0) {
+    const int sent = whole_in_bands(count) ? send_in_bands(shown, *surface) : convert_and_send(shown, *surface, count);
+    if (sent != 0) {
         redraw_window_picture();
         return draw_surface_lost;
     }
@@ -164,6 +205,7 @@ void close_window_picture()
     picture.open = false;
     picture.surface = nullptr;
     picture.colours.palette = nullptr;
+    stop_convert_worker();
     if (picture.own_pixels) close_x_pixels();
     picture.own_pixels = false;
 }

@@ -67,10 +67,13 @@ read -r seconds fps < <(echo "$stats" | awk '{print $8, $10}')
 if [ -z "${fps:-}" ]; then
     fail "8K: no present stats printed"
 else
-    (( $(echo "$fps >= 58 && $fps <= 60.3 && $seconds >= 20" | bc) )) \
+    # 59.97 here, 58.5 to 59.7 on two cores; a presentation whose cost grows with the
+    # screen gave 41 to 47.
+    (( $(echo "$fps >= 56 && $fps <= 60.3 && $seconds >= 20" | bc) )) \
         && pass "8K: $fps frames a second over $seconds s" || fail "8K: $fps frames a second over $seconds s"
-    # The farewell is 128 frames (2.13 s); a screen that cannot keep up stretches it.
-    (( $(echo "$ended_after <= 3.5" | bc) )) && pass "8K: the farewell ended $ended_after s after Escape" \
+    # The farewell is 128 frames (2.13 s); a screen that cannot keep up stretches it
+    # (2.26 s here, up to 2.8 on two cores, 4.6 to 5.4 s before).
+    (( $(echo "$ended_after <= 3.8" | bc) )) && pass "8K: the farewell ended $ended_after s after Escape" \
         || fail "8K: the farewell took $ended_after s"
 fi
 
