@@ -1,6 +1,7 @@
 #include "platform/soft/changed_areas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -16,29 +17,38 @@ struct OpenAreas {
     int32_t index[max_tiles_across];
 };
 
-bool same_bytes(const uint8_t* a, const uint8_t* b, int32_t count)
+static_assert(8 % tile_width == 0, "tiles are compared eight bytes at a time");
+
+// Where the byte `k` of eight loaded as one number sits in it.
+constexpr int32_t lane_shift(int32_t k)
 {
-    // A constant length becomes a load and a compare.
-    if (count == tile_width) return std::memcmp(a, b, tile_width) == 0;
-    return std::memcmp(a, b, static_cast<size_t>(count)) == 0;
+    return std::endian::native == std::endian::little ? 8 * k : 8 * (8 - tile_width - k);
 }
 
 // Marks the tiles of rows `top` to `bottom` - 1 in which `shown` differs from the
 // history. A row that is the same throughout, the most common kind, costs one compare;
-// a tile already known to differ is not looked at again.
-bool mark_band(const FrameHistory& history, const Surface& shown, int32_t top, int32_t bottom, bool* dirty,
-               int32_t tiles)
+// the others are compared eight pixels at a time.
+bool mark_band(const FrameHistory& history, const Surface& shown, int32_t top, int32_t bottom, bool* dirty)
 {
+    constexpr uint64_t tile_mask = tile_width == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * tile_width)) - 1;
+    const int32_t width = history.width, whole_words = width / 8 * 8;
     bool any = false;
     for (int32_t y = top; y < bottom; ++y) {
         const uint8_t* now = shown.pixels.data() + static_cast<size_t>(y) * shown.pitch;
-        const uint8_t* before = history.indices.data() + static_cast<size_t>(y) * history.width;
-        if (std::memcmp(now, before, static_cast<size_t>(history.width)) == 0) continue;
-        for (int32_t t = 0; t < tiles; ++t) {
-            if (dirty[t]) continue;
-            const int32_t x = t * tile_width;
-            if (!same_bytes(now + x, before + x, std::min(tile_width, history.width - x))) dirty[t] = any = true;
+        const uint8_t* before = history.indices.data() + static_cast<size_t>(y) * width;
+        if (std::memcmp(now, before, static_cast<size_t>(width)) == 0) continue;
+        any = true;
+        for (int32_t x = 0; x < whole_words; x += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, now + x, 8);
+            std::memcpy(&b, before + x, 8);
+            const uint64_t difference = a ^ b;
+            if (difference == 0) continue;
+            for (int32_t k = 0; k < 8; k += tile_width)
+                if ((difference >> lane_shift(k)) & tile_mask) dirty[(x + k) / tile_width] = true;
         }
+        for (int32_t x = whole_words; x < width; ++x)
+            if (now[x] != before[x]) dirty[x / tile_width] = true;
     }
     return any;
 }
@@ -152,9 +162,10 @@ int32_t find_changed_areas(FrameHistory& history, const Surface& shown, Rect* ar
     int64_t marked = 0; // pixels in the areas
     for (int32_t top = 0; top < history.height; top += band_rows) {
         const int32_t bottom = std::min(top + band_rows, history.height);
-        bool dirty[max_tiles_across] = {};
+        bool dirty[max_tiles_across];
+        std::memset(dirty, 0, static_cast<size_t>(tiles));
         const bool any = recoloured ? mark_band_recoloured(history, shown, top, bottom, dirty, tiles, recoloured)
-                                    : mark_band(history, shown, top, bottom, dirty, tiles);
+                                    : mark_band(history, shown, top, bottom, dirty);
         if (!any) {
             open[above].count = 0;
             continue;
