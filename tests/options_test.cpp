@@ -113,7 +113,7 @@ TEST(CommandLine, OutputThatCannotBeWrittenFails)
     std::fclose(full);
 }
 
-TEST(FramedWindow, LargestWholeMultipleUpToTwiceThatFits)
+TEST(FramedWindow, LargestWholeMultipleUpToTwiceThatFitsElseTheScreen)
 {
     struct Case {
         int usable_width, usable_height, width, height;
@@ -126,8 +126,13 @@ TEST(FramedWindow, LargestWholeMultipleUpToTwiceThatFits)
         {1920, 959, 640, 480},   // one row short
         {1024, 768, 640, 480},
         {640, 480, 640, 480},
-        {320, 200, 640, 480},    // smaller than one picture: still one whole picture
-        {0, 0, 640, 480},
+        // Smaller than one picture: the largest 4:3 window inside it.
+        {600, 400, 533, 400},
+        {320, 200, 266, 200},
+        {639, 480, 639, 479},    // one column short
+        {640, 479, 638, 479},    // one row short
+        {400, 600, 400, 300},
+        {0, 0, 640, 480},        // not known
     };
     for (const Case& c : cases) {
         WindowSize size = framed_window_size(c.usable_width, c.usable_height);

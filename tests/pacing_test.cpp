@@ -208,6 +208,38 @@ TEST(Pacing, AStalledFrameIsMadeUpOrTheClockStartsAfresh)
     }
 }
 
+// Presents that do not wait, frames that each take long to draw and present (a
+// large screen, a fade that changes every pixel): those that fit in a frame period
+// keep 60 a second: no sleep of half a period is added after each of them.
+TEST(Pacing, SlowFramesAreNotSlowedFurther)
+{
+    for (int64_t draw_ns : {9 * ms, 12 * ms, 15 * ms}) {
+        Show show = show_on(60, false, 60, false);
+        show.draw_ns = draw_ns;
+        run_for(show, 2 * second);
+        EXPECT_NEAR(run_for(show, minute), 60.0, 0.01) << draw_ns / ms << " ms a frame";
+    }
+}
+
+// Drawing slower than the frame period for a while (the first frames of a fade that
+// recolours every pixel of a large screen), then quick again: the frames lost are made
+// up, at most two per period once the quick ones have begun.
+TEST(Pacing, ARunOfSlowFramesIsMadeUp)
+{
+    Show show = show_on(60, false, 60, false);
+    run_for(show, 2 * second);
+    const int64_t start_ns = show.display.now_ns, first_frame = show.frame;
+    show.draw_ns = 24 * ms;
+    for (int i = 0; i < 50; ++i) one_frame(show); // 0.4 s behind at the end
+    show.draw_ns = 6 * ms;
+    one_frame(show);
+    reset_tally(show);
+    run_for(show, 3 * second);
+    const double expected = double(show.display.now_ns - start_ns) * 60e-9;
+    EXPECT_NEAR(double(show.frame - first_frame), expected, 1.5);
+    EXPECT_GE(show.shortest_gap_ns, 7 * ms);
+}
+
 // The display's refresh changes (the window moved to another screen, the mode
 // changed) and the backend says so: the clock goes on at 60 frames a second.
 TEST(Pacing, ARefreshChangeKeepsTheClock)

@@ -12,3 +12,9 @@ target_link_libraries(sdl_fault_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
 add_test(NAME e2e_present COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/present_test.sh
   $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture> $<TARGET_FILE:sdl_fault_shim>)
 set_tests_properties(e2e_present PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# Unusual X screens: 60 frames a second at 7680x4320 (it measures time, so alone), a
+# 30-bit screen, --window on a screen smaller than the picture.
+add_test(NAME e2e_screens COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/screens_test.sh
+  $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
+set_tests_properties(e2e_screens PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

@@ -4,6 +4,7 @@
 #include "platform/soft/changed_areas.h"
 #include "platform/soft/convert.h"
 #include "platform/soft/convert_scaled.h"
+#include "platform/sdl/pixel_layout_sdl.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -77,7 +78,9 @@ SurfacePtr draw_through_sdl(const Frame& frame, int width, int height, Uint32 fo
 
 PixelLayout layout_of(const SDL_PixelFormat& f)
 {
-    return {f.BytesPerPixel, f.Rshift, f.Gshift, f.Bshift, f.Rloss, f.Gloss, f.Bloss, f.Amask};
+    PixelLayout layout;
+    EXPECT_TRUE(layout_of_format(f, layout)) << SDL_GetPixelFormatName(f.format);
+    return layout;
 }
 
 SurfacePtr draw_directly(const Frame& frame, int width, int height, Uint32 format, const Rect& area)
@@ -122,7 +125,7 @@ TEST(DirectPresentation, DrawsWhatSdlsSoftwareRendererDrew)
     // Whole-number scales with and without bars, and stretches by fractions.
     const Screen screens[] = {{640, 480}, {1280, 1024}, {1920, 1080}, {1024, 768}, {800, 600}, {1366, 768}};
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_BGR888,
-                              SDL_PIXELFORMAT_ARGB8888};
+                              SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB2101010};
     for (const Screen& s : screens)
         for (Uint32 format : formats) {
             SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " +
@@ -203,6 +206,13 @@ void expect_covered(const std::vector<uint8_t>& before, const Surface& after, co
 
 } // namespace
 
+int64_t total_area(const Rect* areas, int32_t count)
+{
+    int64_t sum = 0;
+    for (int32_t i = 0; i < count; ++i) sum += int64_t(areas[i].right - areas[i].left) * (areas[i].bottom - areas[i].top);
+    return sum;
+}
+
 TEST(ChangedAreas, SendEveryChangedPixelAndLittleElse)
 {
     Frame frame;
@@ -216,17 +226,22 @@ TEST(ChangedAreas, SendEveryChangedPixelAndLittleElse)
     // The same frame again: nothing.
     EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 0);
 
+    constexpr int32_t tile_area = tile_width * band_rows;
+    constexpr int32_t near = tile_width * (joined_gap + 1); // joined_gap clean tiles between
     struct Change {
         const char* what;
         std::vector<std::pair<int32_t, int32_t>> pixels;
         int32_t most_areas;
+        int64_t most_pixels;
     };
     const Change changes[] = {
-        {"one pixel", {{100, 100}}, 1},
-        {"the last pixel", {{639, 479}}, 1},
-        {"two tiles a short gap apart: one area", {{16, 0}, {64, 0}}, 1},
-        {"two tiles far apart: two areas", {{16, 0}, {320, 0}}, 2},
-        {"a column through every band", {{5, 0}, {5, 100}, {5, 200}, {5, 300}, {5, 479}}, 30},
+        {"one pixel", {{100, 100}}, 1, tile_area},
+        {"the last pixel", {{639, 479}}, 1, tile_area},
+        {"two tiles a short gap apart: one area", {{16, 0}, {16 + near, 0}}, 1, tile_area * (joined_gap + 2)},
+        {"two tiles far apart: two areas", {{16, 0}, {320, 0}}, 2, 2 * tile_area},
+        {"a column through bands far apart", {{5, 0}, {5, 100}, {5, 200}, {5, 300}, {5, 479}}, 5, 5 * tile_area},
+        {"a column down adjacent bands: one area", {{5, 10}, {6, 11}, {5, 12}, {7, 13}, {5, 14}, {5, 15}}, 1,
+         3 * tile_area},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -236,8 +251,7 @@ TEST(ChangedAreas, SendEveryChangedPixelAndLittleElse)
         EXPECT_GE(count, 1);
         EXPECT_LE(count, c.most_areas);
         expect_covered(before, frame.surface, areas.data(), count);
-        for (int32_t i = 0; i < count; ++i)
-            EXPECT_LE((areas[i].right - areas[i].left) * (areas[i].bottom - areas[i].top), 16 * 80 * 16);
+        EXPECT_LE(total_area(areas.data(), count), c.most_pixels);
     }
     // Noise everywhere: still covered, within the room for areas.
     const std::vector<uint8_t> before = frame.surface.pixels;
@@ -248,4 +262,63 @@ TEST(ChangedAreas, SendEveryChangedPixelAndLittleElse)
     // After forgetting, everything again.
     forget_history(history);
     EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 1);
+}
+
+// More separate changes than there is room for areas, or changes over most of the
+// frame: the whole frame, once.
+TEST(ChangedAreas, ManyChangesSendTheWholeFrame)
+{
+    const int32_t step = tile_width * (joined_gap + 2);
+    struct Case {
+        const char* what;
+        int32_t first_column, last_column, every; // changed columns of a band's top row
+    };
+    const Case cases[] = {
+        {"lone tiles, shifted band by band so that no two join", 0, frame_columns, step},
+        {"a run over most of each band, shifted band by band", 0, frame_columns * 8 / 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame frame;
+        FrameHistory history;
+        ASSERT_TRUE(prepare_history(history, frame_columns, frame_rows));
+        std::vector<Rect> areas(max_changed_areas);
+        find_changed_areas(history, frame.surface, areas.data());
+        for (int32_t y = 0; y < frame_rows; y += band_rows) {
+            const int32_t shift = (y / band_rows % 2) * tile_width;
+            for (int32_t x = c.first_column + shift; x < std::min(c.last_column + shift, frame_columns); x += c.every)
+                frame.surface.pixels[static_cast<size_t>(y) * frame_columns + x] ^= 0x5A;
+        }
+        ASSERT_EQ(find_changed_areas(history, frame.surface, areas.data()), 1);
+        EXPECT_EQ(total_area(areas.data(), 1), int64_t(frame_columns) * frame_rows);
+        EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data()), 0);
+    }
+    // The first case has more areas than room, the second fewer but most of the frame.
+    static_assert(frame_rows / band_rows * (frame_columns / (tile_width * (joined_gap + 2))) > max_changed_areas);
+    static_assert(frame_rows / band_rows < max_changed_areas && 80 > mostly_changed);
+}
+
+// New colours: the pixels of the entries whose colour changed are sent, however their
+// indices stayed; those of the other entries are not.
+TEST(ChangedAreas, RecolouredEntriesMarkTheirPixels)
+{
+    Frame frame;
+    std::fill(frame.surface.pixels.begin(), frame.surface.pixels.end(), uint8_t{0});
+    for (int32_t y = 100; y < 105; ++y)
+        for (int32_t x = 200; x < 211; ++x) frame.surface.pixels[static_cast<size_t>(y) * frame_columns + x] = 7;
+    FrameHistory history;
+    ASSERT_TRUE(prepare_history(history, frame_columns, frame_rows));
+    std::vector<Rect> areas(max_changed_areas);
+    find_changed_areas(history, frame.surface, areas.data());
+    const std::vector<uint8_t> square_before(frame.surface.pixels.size(), 0); // as if the square was new
+    bool recoloured[256] = {};
+    recoloured[3] = true; // an entry no pixel uses
+    EXPECT_EQ(find_changed_areas(history, frame.surface, areas.data(), recoloured), 0);
+    recoloured[7] = true;
+    const int32_t count = find_changed_areas(history, frame.surface, areas.data(), recoloured);
+    expect_covered(square_before, frame.surface, areas.data(), count);
+    EXPECT_LE(total_area(areas.data(), count), int64_t(11 + 2 * tile_width) * (5 + 2 * band_rows));
+    recoloured[0] = true; // the background too: everything
+    EXPECT_EQ(total_area(areas.data(), find_changed_areas(history, frame.surface, areas.data(), recoloured)),
+              int64_t(frame_columns) * frame_rows);
 }

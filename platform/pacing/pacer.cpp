@@ -11,6 +11,9 @@ constexpr int64_t frame_ns = second_ns / frames_per_second; // for thresholds on
 // A frame later than this starts the clock afresh instead of catching up, so a long
 // stall (a dragged window, a busy machine) is not followed by a rush of frames.
 constexpr int64_t stall_ns = 4 * frame_ns;
+// Frames that are each only a little late (drawing that took longer than a period for
+// a while) are made up when drawing is quick again, up to this much lateness.
+constexpr int64_t longest_catch_up_ns = second_ns / 2;
 // Within this share of a whole number of refreshes per frame, frames are held.
 constexpr double whole_tolerance = 0.005;
 
@@ -39,14 +42,30 @@ Pacing pacing_for(int64_t refresh_ns, bool vsync, int32_t& refreshes_per_frame)
     return Pacing::held;
 }
 
-// Sleeps until each frame is due. After a late frame the next ones catch up, but
-// never two within half a frame period.
+// How long the frame just presented took to draw and present: from the end of the
+// last sleep.
+int64_t worked_ns(const Pacer& pacer, int64_t now_ns)
+{
+    return pacer.woke_ns > 0 ? std::max<int64_t>(now_ns - pacer.woke_ns, 0) : 0;
+}
+
+// Sleeps until each frame is due. After late frames the next ones catch up, but never
+// two within half a frame period: the time a frame takes to draw and present counts
+// towards it (the shorter of the last two, so that one slow frame does not), so frames
+// that each take longer than that (a large screen, a fade that changes every pixel)
+// are not slowed further by a sleep of their own. A stall (one frame that took
+// longer than stall_ns) or more lateness than a catch-up may make up starts the clock
+// afresh.
 PaceStep schedule(Pacer& pacer, int64_t now_ns, bool new_frame)
 {
     if (!new_frame) return {PaceAction::next_frame, due_ns(pacer)};
-    if (now_ns - due_ns(pacer) > stall_ns) reanchor(pacer, now_ns);
+    const int64_t worked = worked_ns(pacer, now_ns);
+    const int64_t late_ns = now_ns - due_ns(pacer);
+    if (late_ns > stall_ns && (worked > stall_ns || late_ns > longest_catch_up_ns)) reanchor(pacer, now_ns);
     ++pacer.due_count;
-    return {PaceAction::next_frame, std::max(due_ns(pacer), now_ns + frame_ns / 2)};
+    const int64_t expected_work_ns = std::min({worked, pacer.worked_ns, frame_ns / 2});
+    pacer.worked_ns = worked;
+    return {PaceAction::next_frame, std::max(due_ns(pacer), now_ns + frame_ns / 2 - expected_work_ns)};
 }
 
 // How many refreshes passed since the last present; notes when this one reached the
@@ -144,5 +163,6 @@ PaceStep pacer_presented(Pacer& pacer, int64_t now_ns, bool new_frame)
     const PaceStep step =
         pacer.pacing == Pacing::scheduled ? schedule(pacer, now_ns, new_frame) : follow_display(pacer, now_ns, new_frame);
     pacer.slept = step.sleep_until_ns > now_ns;
+    pacer.woke_ns = std::max(step.sleep_until_ns, now_ns);
     return step;
 }

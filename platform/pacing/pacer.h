@@ -42,6 +42,10 @@ struct Pacer {
     int64_t refresh_at_ns = 0;
     int32_t shown_refreshes = 0;
     bool slept = false; // the last step slept, so the next interval measures nothing
+    // When the last step's sleep ended (drawing and presenting began), and how long the
+    // last frame took from there to its present.
+    int64_t woke_ns = 0;
+    int64_t worked_ns = 0;
     RefreshProbe probe;
 };
 

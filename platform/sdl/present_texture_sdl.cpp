@@ -1,6 +1,7 @@
 #include "platform/sdl/present_texture_sdl.h"
 #include "platform/soft/convert.h"
 #include "platform/soft/convert_scaled.h"
+#include "platform/sdl/pixel_layout_sdl.h"
 #include "platform/sdl/present_window_sdl.h"
 #include "platform/sdl/renderer_choice_sdl.h"
 #include "platform/sdl/sdl_state.h"
@@ -22,8 +23,8 @@ TexturePicture picture;
 
 bool usable(Uint32 format)
 {
-    return SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 &&
-           (SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888);
+    return SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 && (SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 ||
+                                                               SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_2101010);
 }
 
 // The window's own format when the renderer takes it, else the first it offers that
@@ -44,10 +45,11 @@ bool describe(Uint32 format)
 {
     SDL_PixelFormat* f = SDL_AllocFormat(format);
     if (!f) return false;
-    picture.layout = {4, f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss, f->Amask};
+    const bool described = layout_of_format(*f, picture.layout);
     picture.argb = f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0 && f->Rloss == 0 && f->Gloss == 0 &&
                    f->Bloss == 0;
     SDL_FreeFormat(f);
+    if (!described) return false;
     picture.colours = ScreenColours{};
     picture.argb_colours.palette = nullptr;
     return build_scale_map(picture.same_size, 0, 0, frame_columns, frame_rows);

@@ -4,10 +4,19 @@
 
 namespace {
 
+// A channel's 8 bits narrowed, or widened by SDL's rule: the new low bits all set,
+// except for 0, so that black stays black and full stays full.
+uint32_t channel(uint8_t value, int8_t loss)
+{
+    if (loss >= 0) return uint32_t(value >> loss);
+    const int gain = -loss;
+    return value == 0 ? 0 : (uint32_t(value) << gain) | ((1u << gain) - 1);
+}
+
 uint32_t screen_pixel(const PaletteEntry& e, const PixelLayout& l)
 {
-    return l.fixed_bits | (uint32_t(e.red >> l.red_loss) << l.red_shift) |
-           (uint32_t(e.green >> l.green_loss) << l.green_shift) | (uint32_t(e.blue >> l.blue_loss) << l.blue_shift);
+    return l.fixed_bits | (channel(e.red, l.red_loss) << l.red_shift) |
+           (channel(e.green, l.green_loss) << l.green_shift) | (channel(e.blue, l.blue_loss) << l.blue_shift);
 }
 
 bool same_layout(const PixelLayout& a, const PixelLayout& b)
@@ -96,7 +105,8 @@ bool update_screen_colours(ScreenColours& colours, const Palette& palette, const
     bool changed = layout_changed;
     for (int i = 0; i < 256; ++i) {
         const uint32_t pixel = screen_pixel(palette.entries[i], layout);
-        changed = changed || pixel != colours.pixels[i];
+        colours.recoloured[i] = layout_changed || pixel != colours.pixels[i];
+        changed = changed || colours.recoloured[i];
         colours.pixels[i] = pixel;
         colours.doubled[i] = layout.bytes == 4 ? (uint64_t(pixel) << 32) | pixel : (uint64_t(pixel) << 16) | pixel;
     }

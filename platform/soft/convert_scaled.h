@@ -9,12 +9,13 @@
 #include <cstdint>
 
 // Where each colour channel sits in a screen pixel: shifted up, after dropping its
-// low bits (a 565 screen drops 3, 2 and 3). Bits outside the three channels are
-// given `fixed_bits` (an opaque alpha).
+// low bits (a 565 screen drops 3, 2 and 3) or, where the channel is wider than 8 bits
+// (a 30-bit screen's 10), widened: a negative loss, as SDL's own byte holds it. Bits
+// outside the three channels are given `fixed_bits` (an opaque alpha).
 struct PixelLayout {
     int32_t bytes = 4; // 2 or 4
     uint8_t red_shift = 16, green_shift = 8, blue_shift = 0;
-    uint8_t red_loss = 0, green_loss = 0, blue_loss = 0;
+    int8_t red_loss = 0, green_loss = 0, blue_loss = 0;
     uint32_t fixed_bits = 0;
 };
 
@@ -24,12 +25,13 @@ struct ScreenColours {
     PixelLayout layout;
     uint32_t pixels[256] = {};
     uint64_t doubled[256] = {};
+    bool recoloured[256] = {}; // the entries whose pixel the last update changed
     const Palette* palette = nullptr;
     uint32_t generation = 0;
 };
 
 // Brings `colours` up to date with `palette` in `layout`. True when any pixel value
-// changed (the whole picture must then be drawn again).
+// changed; `recoloured` then says which (all of them when the layout changed).
 bool update_screen_colours(ScreenColours& colours, const Palette& palette, const PixelLayout& layout);
 
 constexpr int32_t frame_columns = 640;

@@ -2,7 +2,7 @@
 """What the presentation checks read from the X screen and from captured frames.
 
   shot FILE                 the whole screen, raw, as FILE (with FILE.info: width
-                            height bytes-per-pixel)
+                            height bytes-per-pixel depth)
   blocks FILE SCALE TOP     every SCALE x SCALE block of the picture starting at row
                             TOP is one colour and the bars above and below are black;
                             prints the picture shrunk to one pixel a block as
@@ -33,28 +33,31 @@ def shot(path):
     with open(path, "wb") as f:
         f.write(data)
     with open(path + ".info", "w") as f:
-        f.write("%d %d %d\n" % (w, h, bpp))
+        f.write("%d %d %d %d\n" % (w, h, bpp, screen.root_depth))
 
 
 def load(path):
     with open(path + ".info") as f:
-        w, h, bpp = (int(v) for v in f.read().split())
+        w, h, bpp, depth = (int(v) for v in f.read().split())
     with open(path, "rb") as f:
         data = f.read()
     pixels = array.array("I" if bpp == 4 else "H", data)
-    return w, h, bpp, pixels
+    return w, h, bpp, depth, pixels
 
 
-def to_rgb(value, bpp):
-    if bpp == 4:
+def to_rgb(value, depth):
+    if depth == 30:
+        # 10 bits a channel: their top 8 are the 8-bit colour.
+        return (value >> 22) & 255, (value >> 12) & 255, (value >> 2) & 255
+    if depth == 24:
         return (value >> 16) & 255, (value >> 8) & 255, value & 255
     # 565, widened again the way it was narrowed: low bits zero.
     return (value >> 11) << 3, ((value >> 5) & 63) << 2, (value & 31) << 3
 
 
 def blocks(path, scale, top):
-    w, h, bpp, pixels = load(path)
-    mask = 0xFFFFFF if bpp == 4 else 0xFFFF
+    w, h, bpp, depth, pixels = load(path)
+    mask = (1 << depth) - 1
     left = (w - WIDTH * scale) // 2
     bottom = top + HEIGHT * scale
     problems = 0
@@ -73,7 +76,7 @@ def blocks(path, scale, top):
             if first[offset::scale] != picks:
                 problems += 1
         for v in picks:
-            small += bytes(to_rgb(v & mask, bpp))
+            small += bytes(to_rgb(v & mask, depth))
     with open(path + ".small", "wb") as f:
         f.write(small)
     with open(path + ".small.bpp", "w") as f:
