@@ -34,10 +34,10 @@ function(marivane_windows_targets)
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
   # The SDL backend's parts for X11 and POSIX signals have Windows counterparts (the end
-  # from the signal watcher has no use there).
+  # from the signal watcher has no use there, nor pixels of our own in an X visual).
   get_target_property(sdl_sources marivane_platform_sdl SOURCES)
   foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
-                   end_signals.cpp end_at_once.cpp)
+                   end_signals.cpp end_at_once.cpp x_pixels_sdl.cpp)
     list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
   endforeach()
   set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})
@@ -47,7 +47,8 @@ function(marivane_windows_targets)
     ${PROJECT_SOURCE_DIR}/platform/win32/message_box_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/renderer_choice_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp)
+    ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win32/x_pixels_win32.cpp)
 
   set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
   file(WRITE ${icon_script} "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")

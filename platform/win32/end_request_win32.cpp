@@ -115,3 +115,9 @@ void i_report_end(uint32_t cause)
 // server that may not answer.
 void display_opening_begins() {}
 void display_opening_ends() {}
+
+// The system's own thread runs the console handler, and it wakes the loop.
+bool end_watcher_running()
+{
+    return true;
+}

@@ -25,8 +25,6 @@ cleanup() {
     rm -rf "$work"
 }
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 xhelper() {
     "$py" "$here/x_helper.py" "$@"
 }
@@ -101,26 +99,6 @@ check_clean_end() { # name
     local left
     left=$(ls -A "$dir/tmp" 2>/dev/null)
     [ -z "$left" ] && pass "$1: temporary folder empty" || fail "$1: left behind: $left"
-}
-
-# Waits up to $2 seconds for the first sample that is not silence in file $1.
-wait_for_sound() {
-    "$py" - "$1" "$2" <<'PY'
-import array, os, sys, time
-path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
-offset = 0
-while time.time() < deadline:
-    size = os.path.getsize(path) if os.path.exists(path) else 0
-    if size - offset >= 2:
-        with open(path, "rb") as f:
-            f.seek(offset)
-            data = f.read((size - offset) // 2 * 2)
-        offset += len(data)
-        if any(array.array("h", data)):
-            sys.exit(0)
-    time.sleep(0.02)
-sys.exit(1)
-PY
 }
 
 # "RMS PEAK" of the 16-bit samples of file $1 from byte $2 to byte $3 (the end when

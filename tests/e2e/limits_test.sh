@@ -19,8 +19,6 @@ cleanup() {
     rm -rf "$work"
 }
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 xhelper() {
     "$py" "$here/x_helper.py" "$@"
 }
@@ -104,33 +102,13 @@ wait_for_show() { # name
     done
 }
 
-# Waits up to $1 seconds for the first sample that is not silence in the sound file.
-wait_for_sound() { # seconds
-    "$py" - "$sound" "$1" <<'PY'
-import array, os, sys, time
-path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
-offset = 0
-while time.time() < deadline:
-    size = os.path.getsize(path) if os.path.exists(path) else 0
-    if size - offset >= 2:
-        with open(path, "rb") as f:
-            f.seek(offset)
-            data = f.read((size - offset) // 2 * 2)
-        offset += len(data)
-        if any(array.array("h", data)):
-            sys.exit(0)
-    time.sleep(0.02)
-sys.exit(1)
-PY
-}
-
 # Brings the intro just started to a phase; false when it never gets there.
 reach() { # phase, name
     case $1 in
         pause) sleep 0.8 ;;
         opening) take_window "$2" || return 1; sleep 0.3 ;;
         show) take_window "$2" || return 1
-            wait_for_sound 20 || { fail "$2: the music never started"; return 1; }
+            wait_for_sound "$sound" 20 || { fail "$2: the music never started"; return 1; }
             sleep 0.3 ;;
     esac
 }

@@ -11,8 +11,6 @@ shim=$(realpath -e "$3") || exit 1 # preloaded: the faults and the frame digests
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 check() {
     "$py" "$here/screen_check.py" "$@"
 }
@@ -24,13 +22,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A private server of depth $2 in place of the one before.
-start_screen() { # WIDTHxHEIGHT depth
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -f "$work/display"
-    start_xvfb "$1" "$2"
-}
 
 # The opening's 220 frames as the capture tool draws them, and their palette.
 "$capture" --out "$work/captured" --frames 220 >/dev/null 2>&1 || fail "capture failed"
@@ -93,7 +84,7 @@ check_show_colours() { # name
 }
 
 for depth in 24 16; do
-    start_screen 1280x1024 "$depth"
+    restart_xvfb 1280x1024 "$depth"
     start_intro "depth$depth"
     wait_for_frame 100 10 || fail "depth $depth: no frame 100"
     check_screen "depth $depth"
@@ -106,7 +97,7 @@ done
 # surfaces were all restored with their images, and the means of showing them renewed.
 # Frame 61 is shown: a reset is answered when it is announced, not by losing the next
 # frame as well.
-start_screen 1280x1024 24
+restart_xvfb 1280x1024 24
 digests() { # name: the frames 62 to 200 that run showed
     awk '$1 == "frame" && $2 >= 62 && $2 <= 200' "$work/$1/stderr"
 }

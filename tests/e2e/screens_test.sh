@@ -9,8 +9,6 @@ capture=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 check() {
     "$py" "$here/screen_check.py" "$@"
 }
@@ -22,13 +20,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A private server in place of the one before.
-start_screen() { # WIDTHxHEIGHT[, depth]
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -f "$work/display"
-    start_xvfb "$@"
-}
 
 # The intro in a folder of its own; extra words are its arguments. Sets dir and pid.
 start_intro() { # name, arguments...
@@ -55,7 +46,7 @@ end_intro() { # name, seconds
 
 # 8K: every frame pixel is 9x9 screen pixels, 25 million of them in the picture. The
 # presents are counted from the first frame to the last, farewell included.
-start_screen 7680x4320
+restart_xvfb 7680x4320
 start_intro 8k
 id=$(wait_for_window 15 "$pid" "$dir/stderr") || fail "8K: no window appeared"
 xdotool windowfocus "$id" 2>/dev/null
@@ -82,7 +73,7 @@ fi
 # where the screen has them.
 "$capture" --out "$work/captured" --frames 1 >/dev/null 2>&1 || fail "capture failed"
 check palette "$work/captured/frame_000001.png" > "$work/palette"
-start_screen 1280x1024 30
+restart_xvfb 1280x1024 30
 start_intro depth30
 wait_for_window 15 "$pid" "$dir/stderr" >/dev/null || fail "depth 30: no window appeared"
 sleep 8 # past the opening, into the show
@@ -95,7 +86,7 @@ read -r stray seen < <(check in-palette "$dir/show" "$work/palette")
 end_intro "depth 30" 5
 
 # A screen smaller than one picture: the window fits inside it, 4:3, and shows the show.
-start_screen 600x400
+restart_xvfb 600x400
 start_intro small --window
 id=$(wait_for_window 15 "$pid" "$dir/stderr") || fail "600x400: no window appeared"
 sleep 6

@@ -12,8 +12,6 @@ source "$here/xvfb.sh"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 
 # Only what this script started, by id; a stopped server is woken first so that it
 # can end.
@@ -59,26 +57,6 @@ give_up() {
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
-}
-
-# Waits up to $2 seconds for the first sample that is not silence in file $1.
-wait_for_sound() {
-    "$py" - "$1" "$2" <<'PY'
-import array, os, sys, time
-path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
-offset = 0
-while time.time() < deadline:
-    size = os.path.getsize(path) if os.path.exists(path) else 0
-    if size - offset >= 2:
-        with open(path, "rb") as f:
-            f.seek(offset)
-            data = f.read((size - offset) // 2 * 2)
-        offset += len(data)
-        if any(array.array("h", data)):
-            sys.exit(0)
-    time.sleep(0.02)
-sys.exit(1)
-PY
 }
 
 # The processes that run with the case's private temporary folder in their environment.

@@ -11,8 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 start_xvfb 1024x768
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 weston_pid=""
 
 stop_weston() {

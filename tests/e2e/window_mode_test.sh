@@ -8,8 +8,6 @@ intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
 xhelper() {
     "$py" "$here/x_helper.py" "$@"
 }

@@ -44,6 +44,37 @@ start_xvfb() { # WIDTHxHEIGHT[, depth (24)]
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# The system's python, whose Xlib module the checks use.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+
+# A private server in place of the one before.
+restart_xvfb() { # WIDTHxHEIGHT[, depth]
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -f "$work/display"
+    start_xvfb "$@"
+}
+
+# Waits up to $2 seconds for the first sample that is not silence in file $1.
+wait_for_sound() {
+    "$py" - "$1" "$2" <<'PY'
+import array, os, sys, time
+path, deadline = sys.argv[1], time.time() + float(sys.argv[2])
+offset = 0
+while time.time() < deadline:
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    if size - offset >= 2:
+        with open(path, "rb") as f:
+            f.seek(offset)
+            data = f.read((size - offset) // 2 * 2)
+        offset += len(data)
+        if any(array.array("h", data)):
+            sys.exit(0)
+    time.sleep(0.02)
+sys.exit(1)
+PY
+}
+
 # Seconds since 1970 with fractions.
 now() {
     date +%s.%N
