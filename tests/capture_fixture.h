@@ -106,7 +106,8 @@ inline WavFile read_wav(const fs::path& path)
                 wav.data_bytes == bytes.size() - 44 && little_u32(bytes, 24) == 44100 && bytes[22] == 2 &&
                 bytes[34] == 16;
     wav.samples.resize((bytes.size() - 44) / 2);
-    std::memcpy(wav.samples.data(), bytes.data() + 44, wav.samples.size() * 2);
+    // A run cut before its first frame leaves no samples, and no buffer to copy into.
+    if (!wav.samples.empty()) std::memcpy(wav.samples.data(), bytes.data() + 44, wav.samples.size() * 2);
     return wav;
 }
 
