@@ -5,18 +5,12 @@
 // node player_test.mjs PLAYER_WASM REPOSITORY
 import fs from 'node:fs';
 import path from 'node:path';
+import {check, finish} from './checks.mjs';
 
 const [playerPath, repository] = process.argv.slice(2);
 const blockFrames = 128;
 const rate = 44100;
 
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-    if (ok) ++passed;
-    else ++failed;
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-}
 
 // As in the worklet: the system calls the player's C library brings along only fail.
 function failingImports(module) {
@@ -63,5 +57,4 @@ for (const name of fs.readdirSync(found).sort()) {
 }
 
 // Not the "P passed, F failed" line alone, which ends the page's checks after these.
-console.log(`worklet player: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish('worklet player: ');

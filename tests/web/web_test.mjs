@@ -10,18 +10,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {check, finish} from './checks.mjs';
 
 const [port, captureTool, workFolder] = process.argv.slice(2);
 const site = `http://127.0.0.1:${port}/index.html`;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-    if (ok) ++passed;
-    else ++failed;
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-}
 
 // The same hash over the red, green and blue of every pixel on both sides.
 function hashRgb(rgba) {
@@ -352,5 +346,4 @@ try {
     await browser.close();
 }
 check('no page errors or warnings', errors.length === 0, errors.slice(0, 5).join('; '));
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();
