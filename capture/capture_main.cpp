@@ -1,12 +1,13 @@
 #include "capture/capture.h"
-#include "platform/i_output_file.h"
+#include "platform/i_system.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // A closed pipe (--video -, --help) is an error to report, not the end of the process.
-    i_keep_broken_pipe_an_error();
+    // A closed pipe (--video -, --help) or the file size limit is an error to report,
+    // not the end of the process with a file cut short.
+    i_ignore_write_signals();
     CaptureOptions options;
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {

@@ -38,10 +38,6 @@ bool i_is_terminal(std::FILE* stream);
 // Flushes the file and shortens it to `size` bytes; false (errno says why) on failure.
 bool i_cut_file(std::FILE* file, uint64_t size);
 
-// A write into a pipe whose reader has gone fails with EPIPE instead of ending the
-// process (SIGPIPE ignored), so the tool can say what happened.
-void i_keep_broken_pipe_an_error();
-
 enum class StreamWrite {
     done,
     failed,      // errno says why

@@ -554,6 +554,20 @@ TEST_F(CaptureRunTest, WriteFailuresAreErrors)
     }
 }
 
+// Past the file size limit a write fails (EFBIG) like any other, instead of SIGXFSZ
+// killing the tool with the video cut short.
+TEST_F(CaptureRunTest, TheFileSizeLimitIsAWriteError)
+{
+    std::string command = "cd " + shell_quoted(dir.string()) + " && (ulimit -f 100 && exec " + CAPTURE_TOOL +
+                          " --video v.y4m --frames 5" + fixed_start + ") 2> tool.err";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal: " << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string err = read_text(dir / "tool.err");
+    EXPECT_NE(err.find("cannot write the video to v.y4m: File too large"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "v.y4m"));
+}
+
 // A frame that cannot be written stops the run; the frames before it are whole.
 TEST_F(CaptureRunTest, AFrameThatCannotBeWrittenStopsTheRun)
 {

@@ -7,7 +7,6 @@
 #include "platform/posix/stop_signal_pipe.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
@@ -134,11 +133,6 @@ bool i_is_terminal(std::FILE* stream)
 bool i_cut_file(std::FILE* file, uint64_t size)
 {
     return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
-}
-
-void i_keep_broken_pipe_an_error()
-{
-    signal(SIGPIPE, SIG_IGN);
 }
 
 // Non-blocking only for the length of the write: standard output's file description

@@ -104,9 +104,6 @@ bool i_cut_file(std::FILE* file, uint64_t size)
     return std::fflush(file) == 0 && _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
 }
 
-// Windows raises no signal for a pipe without a reader: the write fails.
-void i_keep_broken_pipe_an_error() {}
-
 // Buffered, as before: an anonymous pipe has no wait here that a console event could
 // end, so a reader that stops reading holds the write.
 StreamWrite i_write_stream(std::FILE* stream, const void* data, size_t size)
