@@ -41,6 +41,13 @@ if [ "$(id -u)" = 0 ]; then
         while getent passwd "$run_as" > /dev/null || pgrep -U "$run_as" > /dev/null; do run_as=$((run_as + 1)); done
     fi
 fi
+# A copy of the intro that user can reach: the checkout may lie in a folder only root
+# may enter (/root). Its resources are inside it.
+intro_as_user=$intro
+if [ -n "$run_as" ]; then
+    intro_as_user="$work/marivane"
+    cp "$intro" "$intro_as_user" && chmod 755 "$intro_as_user"
+fi
 
 # A follow-on that notes that it was started.
 make_follow_on() {
@@ -62,17 +69,18 @@ start_intro() { # name, shell line, VAR=VALUE...
     mkdir -p "$dir/tmp" "$dir/runtime"
     chmod 700 "$dir/runtime"
     make_follow_on "$dir"
-    local as=()
+    local as=() program=$intro
     if [ -n "$user" ]; then
         chown -R "$user:$user" "$dir"
         as=(setpriv --reuid="$user" --regid="$user" --clear-groups --)
+        program=$intro_as_user
     fi
     mkfifo "$dir/stderr.pipe"
     cat "$dir/stderr.pipe" > "$dir/stderr" &
     reader=$!
     (cd "$dir" && exec "${as[@]}" env HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$@" \
-        bash -c "$limit"'; exec "$0"' "$intro" 2>"$dir/stderr.pipe") &
+        bash -c "$limit"'; exec "$0"' "$program" 2>"$dir/stderr.pipe") &
     pid=$!
 }
 
