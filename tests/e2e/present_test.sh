@@ -11,23 +11,12 @@ shim=$(realpath -e "$3") || exit 1 # preloaded: the faults and the frame digests
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-check() {
-    "$py" "$here/screen_check.py" "$@"
-}
-
 pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The opening's 220 frames as the capture tool draws them, and their palette.
 "$capture" --out "$work/captured" --frames 220 >/dev/null 2>&1 || fail "capture failed"
 ffmpeg -v error -i "$work/captured/frame_%06d.png" -f rawvideo -pix_fmt rgb24 "$work/opening.raw" \
     || fail "captured frames unreadable"
-check palette "$work/captured/frame_000001.png" > "$work/palette"
+screen_check palette "$work/captured/frame_000001.png" > "$work/palette"
 
 # The intro in a folder of its own with the fault shim preloaded, frame digests on
 # standard error; extra words are VAR=VALUE for its environment. Sets dir and pid.
@@ -63,10 +52,10 @@ end_intro() { # name; Escape, then exit 0 within $2 seconds and nothing left
 
 # The screen shows one of the captured frames, every pixel a 2x2 block, bars black.
 check_screen() { # name
-    check shot "$dir/shot"
+    screen_check shot "$dir/shot"
     local problems frame
-    problems=$(check blocks "$dir/shot" 2 32)
-    frame=$(check match "$dir/shot" "$work/opening.raw")
+    problems=$(screen_check blocks "$dir/shot" 2 32)
+    frame=$(screen_check match "$dir/shot" "$work/opening.raw")
     [ "$problems" = 0 ] && [ "$frame" != 0 ] \
         && pass "$1: the screen is captured frame $frame in exact 2x2 blocks, bars black" \
         || fail "$1: $problems rows or blocks wrong, matches captured frame $frame"
@@ -74,10 +63,10 @@ check_screen() { # name
 
 # The show's colours, seen on a screen of every depth, are the palette's.
 check_show_colours() { # name
-    check shot "$dir/show"
+    screen_check shot "$dir/show"
     local problems stray
-    problems=$(check blocks "$dir/show" 2 32)
-    read -r stray seen < <(check in-palette "$dir/show" "$work/palette")
+    problems=$(screen_check blocks "$dir/show" 2 32)
+    read -r stray seen < <(screen_check in-palette "$dir/show" "$work/palette")
     [ "$problems" = 0 ] && [ "$stray" = 0 ] && [ "$seen" -gt 20 ] \
         && pass "$1: the show in exact 2x2 blocks, all $seen colours from the palette" \
         || fail "$1: $problems blocks wrong, $stray of $seen colours not from the palette"

@@ -9,18 +9,7 @@ capture=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 
-check() {
-    "$py" "$here/screen_check.py" "$@"
-}
-
 pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The intro in a folder of its own; extra words are its arguments. Sets dir and pid.
 start_intro() { # name, arguments...
     dir="$work/$1"
@@ -72,14 +61,14 @@ fi
 # colour one of the palette's (the top 8 bits of each channel), so the channels sit
 # where the screen has them.
 "$capture" --out "$work/captured" --frames 1 >/dev/null 2>&1 || fail "capture failed"
-check palette "$work/captured/frame_000001.png" > "$work/palette"
+screen_check palette "$work/captured/frame_000001.png" > "$work/palette"
 restart_xvfb 1280x1024 30
 start_intro depth30
 wait_for_window 15 "$pid" "$dir/stderr" >/dev/null || fail "depth 30: no window appeared"
 sleep 8 # past the opening, into the show
-check shot "$dir/show"
-problems=$(check blocks "$dir/show" 2 32)
-read -r stray seen < <(check in-palette "$dir/show" "$work/palette")
+screen_check shot "$dir/show"
+problems=$(screen_check blocks "$dir/show" 2 32)
+read -r stray seen < <(screen_check in-palette "$dir/show" "$work/palette")
 [ "$problems" = 0 ] && [ "$stray" = 0 ] && [ "${seen:-0}" -gt 20 ] \
     && pass "depth 30: the show in exact 2x2 blocks, all $seen colours from the palette" \
     || fail "depth 30: $problems blocks wrong, $stray of $seen colours not from the palette"

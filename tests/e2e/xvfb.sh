@@ -7,6 +7,7 @@ passes=0
 xvfb_pid=""
 
 cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null # the program under test, where one runs
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     pkill -f "$work" 2>/dev/null
     rm -rf "$work"
@@ -47,6 +48,11 @@ start_xvfb() { # WIDTHxHEIGHT[, depth (24)]
 # The system's python, whose Xlib module the checks use.
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
+
+# What the screen shows, through screen_check.py (shot, palette, blocks, match, ...).
+screen_check() {
+    "$py" "$(dirname "${BASH_SOURCE[0]}")/screen_check.py" "$@"
+}
 
 # A private server in place of the one before.
 restart_xvfb() { # WIDTHxHEIGHT[, depth]
