@@ -5,4 +5,4 @@ target_compile_definitions(images_test PRIVATE
   RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 target_link_libraries(images_test PRIVATE GTest::gtest_main)
 add_dependencies(images_test make_images)
-gtest_discover_tests(images_test DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(images_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

@@ -8,9 +8,10 @@ else()
 endif()
 add_test(NAME install_package
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR} ${install_hardening})
-set_tests_properties(install_package PROPERTIES TIMEOUT 300 LABELS install)
+set_tests_properties(install_package PROPERTIES TIMEOUT 300 LABELS "unit;install")
 
 # The shipped program carries no test hooks (symbols and switch names).
 add_test(NAME shipped_without_test_hooks
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shipped_hooks_test.sh $<TARGET_FILE:marivane>
                  $<TARGET_FILE:marivane-capture>)
+set_tests_properties(shipped_without_test_hooks PROPERTIES LABELS unit)

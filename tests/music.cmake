@@ -6,4 +6,4 @@ target_compile_definitions(music_test PRIVATE
   MUSIC_FILE="${PROJECT_SOURCE_DIR}/resources/music.xm"
   MAKE_MUSIC="$<TARGET_FILE:make_music>")
 add_dependencies(music_test make_music)
-gtest_discover_tests(music_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+gtest_discover_tests(music_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS unit)

@@ -2,7 +2,7 @@
 # the real program's pictures, device resets and memory limits under a virtual X server.
 add_executable(present_tests ${CMAKE_CURRENT_LIST_DIR}/present_convert_test.cpp)
 target_link_libraries(present_tests PRIVATE marivane_core SDL2::SDL2 GTest::gtest_main)
-gtest_discover_tests(present_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(present_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 # Preloaded into the shipped program by the checks below: resets, failed sends and
 # frame digests come from outside it, through SDL's own calls.

@@ -5,7 +5,7 @@ target_link_libraries(soak_test PRIVATE marivane_platform_headless GTest::gtest)
 # A short schedule with every suite run; scripts/reliability.sh runs the CI length
 # (100,000 frames) under the sanitizers, and MARIVANE_SOAK_FRAMES any other.
 add_test(NAME soak COMMAND soak_test --frames 20000)
-set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS soak)
+set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS "unit;soak")
 
 add_test(NAME e2e_failure COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/failure_test.sh $<TARGET_FILE:marivane>)
 set_tests_properties(e2e_failure PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
@@ -14,3 +14,4 @@ set_tests_properties(e2e_failure PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 add_executable(golden_frames ${CMAKE_CURRENT_LIST_DIR}/golden_frames.cpp)
 target_link_libraries(golden_frames PRIVATE marivane_platform_headless)
 add_test(NAME golden_frames COMMAND golden_frames ${CMAKE_CURRENT_LIST_DIR}/golden/frames.txt)
+set_tests_properties(golden_frames PROPERTIES LABELS unit)
