@@ -2,8 +2,9 @@
 # The README's first ten minutes on a new machine: a minimal Debian 12 root made with
 # debootstrap (from the Debian archive this machine's apt uses), a clone of this
 # repository's HEAD in it, and there, in order, `./run` with no display (it must build
-# and exit 0) and `./test`. Fails on any error and on any ctest suite that finds no
-# tests; prints the time of each command and the tests each suite ran.
+# and exit 0) and `./test`. Fails on any error (./test fails on a suite that finds no
+# tests); prints the time of each command and, from ctest's results, the tests each
+# suite ran.
 #
 #   sudo scripts/fresh-machine.sh
 #
@@ -172,33 +173,12 @@ in_machine() { # name, command
     return "$rc"
 }
 
-# Tests per ctest suite of ./test, from the "== ctest NAME" line it prints before each,
-# and the checks of the suites outside ctest (Windows under Wine, the page in Chromium),
-# from the "P passed, F failed" line that ends each of them.
-suite_counts() { # log
-    awk 'function unfinished() {
-             if (name != "") print name ": no result"
-             if (group != "") print group ": no result"
-             name = group = ""
-         }
-         /^== ctest / { unfinished(); name = "ctest " $3; skipped = 0; next }
-         /^== (capture tool under Wine|intro under Wine|32-bit intro under Wine|web page)( \(|$)/ {
-             unfinished(); group = substr($0, 4); sub(/ \(.*/, "", group); next }
-         /\(Skipped\)$/ { skipped++ }
-         /tests failed out of/ && name != "" { printf "%s: %d tests run, %d skipped, %d failed\n", name, $NF, skipped, $(NF - 5)
-                                               name = "" }
-         /No tests were found/ && name != "" { print name ": NO TESTS FOUND"; name = "" }
-         /^[0-9]+ passed, [0-9]+ failed$/ && group != "" { printf "%s: %d checks passed, %d failed\n", group, $1, $3
-                                                            group = "" }
-         END { unfinished() }' "$1"
-}
-
 summary() {
     say "== summary (commit $commit)"
     printf '  %s\n' "${report[@]}"
-    [ -f "$root.test.log" ] || return 0
-    suite_counts "$root.test.log" | sed 's/^/  /'
-    sed -n '/^== summary$/,$p' "$root.test.log" | tail -n +2 | sed 's/^/  /'
+    # The counts per suite, from the results ctest wrote inside the machine.
+    [ -d "$root/root/marivane/build/test-results" ] && (cd "$root/root/marivane" && ./test --summary) | sed 's/^/  /'
+    return 0
 }
 
 failed=0
@@ -207,9 +187,5 @@ if [ "$failed" = 0 ]; then
     in_machine test ./test || failed=1
 fi
 summary
-if [ -f "$root.test.log" ] && suite_counts "$root.test.log" | grep -Eqv ': [1-9][0-9]* (tests run|checks passed), '; then
-    say "a suite found no tests or gave no result"
-    failed=1
-fi
 [ "$failed" = 0 ] && say "passed" || say "FAILED"
 exit "$failed"
