@@ -2,10 +2,15 @@
 # real program's failure paths end to end.
 add_executable(soak_test ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp)
 target_link_libraries(soak_test PRIVATE marivane_platform_headless GTest::gtest)
-# A short schedule with every suite run; scripts/reliability.sh runs the CI length
-# (100,000 frames) under the sanitizers, and MARIVANE_SOAK_FRAMES any other.
+# A short schedule with every suite run; under the sanitizers soak_long runs the CI
+# length (soak_test's defaults: 100,000 frames, seed 1), or what MARIVANE_SOAK_FRAMES
+# and MARIVANE_SOAK_SEED ask for.
 add_test(NAME soak COMMAND soak_test --frames 20000)
 set_tests_properties(soak PROPERTIES TIMEOUT 900 LABELS "unit;soak")
+if(MARIVANE_SANITIZE STREQUAL "address" AND NOT MARIVANE_FUZZ)
+  add_test(NAME soak_long COMMAND soak_test)
+  set_tests_properties(soak_long PROPERTIES TIMEOUT 3600 LABELS long)
+endif()
 
 add_test(NAME e2e_failure COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/failure_test.sh $<TARGET_FILE:marivane>)
 set_tests_properties(e2e_failure PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)

@@ -5,9 +5,11 @@
 # Every input fuzzing ever found is kept in tests/fuzz/regressions/TARGET/ and replayed
 # by ctest (fuzz_regressions_TARGET): in a normal build by a driver of our own that
 # feeds each file to the target's entry function, in a libFuzzer build by the fuzzer
-# itself. The libFuzzer targets need clang:
-#   CC=clang CXX=clang++ cmake -DMARIVANE_FUZZ=ON -DMARIVANE_SANITIZE=address ...
-# scripts/reliability.sh builds them, seeds them with our own files and runs them.
+# itself. The libFuzzer targets need clang (the preset fuzz builds them in build-fuzz),
+# and there ctest also fuzzes (fuzz_run_TARGET, run_fuzzer.sh): seeded and for a fixed
+# number of executions each, side by side, from our own files (the fixture fuzz_seeds
+# makes them in BUILD/fuzz-seeds) and every input kept; MARIVANE_FUZZ_SECONDS=N makes
+# the same tests fuzz N s each at random, with corpora growing in BUILD/fuzz-corpus.
 option(MARIVANE_FUZZ "Build the libFuzzer targets (clang, with MARIVANE_SANITIZE=address)" OFF)
 
 set(fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -27,10 +29,15 @@ if(MARIVANE_FUZZ)
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
   add_custom_target(fuzzers)
+  set(fuzz_seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
+  add_test(NAME fuzz_seeds COMMAND bash ${fuzz_dir}/make_seeds.sh ${PROJECT_SOURCE_DIR}/resources ${fuzz_seeds})
+  set_tests_properties(fuzz_seeds PROPERTIES FIXTURES_SETUP fuzz_seeds LABELS "fuzz;long")
 endif()
 
-# The target's program (the libFuzzer one, or replay_NAME) and its regression test.
+# The target's program (the libFuzzer one, or replay_NAME), its regression test and,
+# with libFuzzer, its fuzzing from the seeds of SEEDS for EXECUTIONS executions.
 function(marivane_fuzz_target name source)
+  cmake_parse_arguments(PARSE_ARGV 2 fuzz "" "SEEDS;EXECUTIONS;DEFINE" "")
   if(MARIVANE_FUZZ)
     set(program ${name})
     add_executable(${program} ${fuzz_dir}/${source})
@@ -42,11 +49,17 @@ function(marivane_fuzz_target name source)
     add_executable(${program} ${fuzz_dir}/${source} ${fuzz_dir}/replay_main.cpp)
   endif()
   target_link_libraries(${program} PRIVATE marivane_platform_headless)
-  if(ARGC GREATER 2)
-    target_compile_definitions(${program} PRIVATE ${ARGV2})
+  if(fuzz_DEFINE)
+    target_compile_definitions(${program} PRIVATE ${fuzz_DEFINE})
   endif()
 
   set(found ${fuzz_regressions}/${name})
+  if(MARIVANE_FUZZ)
+    # No ctest time limit: MARIVANE_FUZZ_SECONDS may ask for hours; the script bounds itself.
+    add_test(NAME fuzz_run_${name} COMMAND bash ${fuzz_dir}/run_fuzzer.sh ${CMAKE_BINARY_DIR} ${name}
+             $<TARGET_FILE:${program}> ${fuzz_seeds}/${fuzz_SEEDS} ${found} ${fuzz_EXECUTIONS})
+    set_tests_properties(fuzz_run_${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds LABELS "fuzz;long")
+  endif()
   if(NOT IS_DIRECTORY ${found})
     return()
   endif()
@@ -62,7 +75,10 @@ function(marivane_fuzz_target name source)
   set_tests_properties(fuzz_regressions_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
 
-marivane_fuzz_target(fuzz_dib fuzz_bitmap.cpp)
-marivane_fuzz_target(fuzz_bitmap_file fuzz_bitmap.cpp FUZZ_BITMAP_FILE)
-marivane_fuzz_target(fuzz_image_file fuzz_image_file.cpp)
-marivane_fuzz_target(fuzz_module_file fuzz_module_file.cpp)
+# The executions of the seeded runs: at least what each target does in 60 s alone on
+# two processors (469,000, 528,000, 97,000 and 227,000 when counted), about a minute
+# each on one processor of its own.
+marivane_fuzz_target(fuzz_dib fuzz_bitmap.cpp SEEDS dib EXECUTIONS 500000)
+marivane_fuzz_target(fuzz_bitmap_file fuzz_bitmap.cpp SEEDS file EXECUTIONS 550000 DEFINE FUZZ_BITMAP_FILE)
+marivane_fuzz_target(fuzz_image_file fuzz_image_file.cpp SEEDS file EXECUTIONS 100000)
+marivane_fuzz_target(fuzz_module_file fuzz_module_file.cpp SEEDS module EXECUTIONS 250000)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # valgrind's memcheck over a 500-frame capture (the opening, the show, and a farewell
 # from frame 400, with the music mixed): no memory errors and no block definitely lost.
-#   scripts/memcheck.sh [BUILD_DIR]     a build without sanitizers (default: build)
+#   memcheck.sh MARIVANE_CAPTURE     the capture tool of a build without sanitizers
+# Exit 77 (a skip for ctest) when valgrind is not installed.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd) || exit 2
-capture="$build/marivane-capture"
+[ $# = 1 ] || { echo "usage: $0 MARIVANE_CAPTURE" >&2; exit 2; }
+capture=$1
 [ -x "$capture" ] || { echo "memcheck: no $capture; build the target marivane-capture first" >&2; exit 2; }
+command -v valgrind > /dev/null || { echo "memcheck: valgrind is not installed"; exit 77; }
 
 out=$(mktemp -d /tmp/marivane-memcheck-XXXXXX)
 trap 'rm -rf "$out"' EXIT
