@@ -69,26 +69,14 @@ void headless_post_after(uint32_t after_presents, Message message)
     ++script_length;
 }
 
-namespace {
-
-// floor(count x unit x fps_denominator / fps) without overflow: the whole periods of
-// fps frames first, then the rest, whose product stays far below 2^64.
-uint64_t time_of_presents(uint64_t count, uint64_t unit)
-{
-    uint64_t frames = headless.fps ? headless.fps : 1, seconds = headless.fps_denominator ? headless.fps_denominator : 1;
-    return count / frames * unit * seconds + count % frames * unit * seconds / frames;
-}
-
-} // namespace
-
 uint64_t headless_elapsed_ms()
 {
-    return headless.slept_ms + headless.extra_ms + time_of_presents(headless.presents, 1000);
+    return headless.slept_ms + headless.extra_ms + frame_time(headless.presents, 1000, headless.rate);
 }
 
 uint64_t headless_sample_frames(uint64_t presents)
 {
-    return time_of_presents(presents, audio_rate);
+    return frame_time(presents, audio_rate, headless.rate);
 }
 
 void i_set_window_mode(WindowMode mode)
