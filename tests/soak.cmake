@@ -1,7 +1,7 @@
 # The long run of the show with faults injected, on the headless backend, and the
 # real program's failure paths end to end.
 add_executable(soak_test ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp)
-target_link_libraries(soak_test PRIVATE marivane_platform_headless GTest::gtest)
+target_link_libraries(soak_test PRIVATE marivane_platform_headless marivane_test_seam GTest::gtest)
 # A short schedule with every suite run; scripts/reliability.sh runs the CI length
 # (100,000 frames) under the sanitizers, and MARIVANE_SOAK_FRAMES any other.
 add_test(NAME soak COMMAND soak_test --frames 20000)

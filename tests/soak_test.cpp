@@ -19,6 +19,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
 #include "platform/sound/sound_drive.h"
+#include "seam/headless_faults.h"
 
 #include <algorithm>
 #include <chrono>

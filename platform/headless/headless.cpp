@@ -1,5 +1,6 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_device.h"
 #include "platform/i_audio.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
@@ -53,7 +54,7 @@ void headless_reset()
     headless = HeadlessState{};
     queue = MessageQueue{};
     script_length = 0;
-    headless_clear_surface_faults();
+    headless_device_reset();
 }
 
 void headless_post_after(uint32_t after_presents, Message message)
@@ -87,7 +88,7 @@ void i_set_window_mode(WindowMode mode)
 bool i_create_window(const char*, const IconPixels*)
 {
     ++headless.windows_asked;
-    if (headless.fail_window) return false;
+    if (!headless_device_makes_window()) return false;
     headless.window_exists = true;
     return true;
 }
@@ -144,7 +145,7 @@ void i_message_box(const char* caption, const char* text)
 
 DrawResult i_video_step(VideoStep step)
 {
-    return headless.fail_video_step == step ? draw_failed : draw_ok;
+    return headless_device_step(step);
 }
 
 DrawResult i_video_present(const Surface& shown, const Palette& palette)

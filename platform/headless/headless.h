@@ -23,8 +23,6 @@ struct HeadlessState {
     uint32_t presents = 0;
     bool window_exists = false;
     bool window_shown = false;
-    bool fail_window = false;
-    int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
     uint32_t message_boxes = 0;
     std::string last_message_box;
     PresentHook present_hook = nullptr;
@@ -41,15 +39,6 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
-// The device answers still-drawing to the next `calls` calls that meet `surface`;
-// or refuses to restore it while `refuse` holds. headless_reset clears both.
-void headless_make_busy(const Surface* surface, int32_t calls);
-void headless_refuse_restore(const Surface* surface, bool refuse);
-void headless_clear_surface_faults();
-// A built-in resource of that name is not found until unhidden, as in a build
-// without it. The name must outlive the hiding (a literal, as tests use).
-void headless_hide_resource(const char* name);
-void headless_unhide_resources();
 // Virtual milliseconds since program start: the time slept and added, plus the
 // frame_time of the frames shown at the display's rate.
 uint64_t headless_elapsed_ms();
