@@ -54,7 +54,7 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     if (run.stop_signal != 0) return stop_run();
     if (!pool_submit(index, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
-    if (run.audio) sound_drive_to(headless_sample_frames(index));
+    if (run.audio) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (run.audio && !headless_audio_ok()) return fail_run();
     progress_update(pool_written());
 }
@@ -166,7 +166,7 @@ int run_capture(const CaptureOptions& options)
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
     // The frames made after the last one written are lost, and so are their samples.
-    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : headless_sample_frames(pool_written());
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : sound_frames_for_presents(pool_written(), headless.rate);
     if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();

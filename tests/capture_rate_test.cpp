@@ -3,6 +3,7 @@
 #include "capture/capture_rate.h"
 #include "capture_fixture.h"
 #include "platform/headless/headless.h"
+#include "platform/sound/sound_drive.h"
 
 using namespace capture_test;
 
@@ -66,7 +67,7 @@ TEST(CaptureRate, ClocksAreExactFractions)
         headless.slept_ms = 2000;
         headless.presents = c.presents;
         EXPECT_EQ(headless_elapsed_ms(), c.elapsed_ms) << c.frames << "/" << c.seconds << " after " << c.presents;
-        EXPECT_EQ(headless_sample_frames(c.presents), c.samples) << c.frames << "/" << c.seconds << " after " << c.presents;
+        EXPECT_EQ(sound_frames_for_presents(c.presents, headless.rate), c.samples) << c.frames << "/" << c.seconds << " after " << c.presents;
     }
     // Whole rates give what they gave before fractions: k x 1000 / F and k x 44100 / F.
     for (uint32_t fps : {1u, 24u, 25u, 30u, 50u, 60u, 75u, 144u, 1000u}) {
@@ -75,7 +76,7 @@ TEST(CaptureRate, ClocksAreExactFractions)
         for (uint32_t k = 0; k < 200000; k += 97) {
             headless.presents = k;
             ASSERT_EQ(headless_elapsed_ms(), uint64_t{k} * 1000 / fps) << fps << " after " << k;
-            ASSERT_EQ(headless_sample_frames(k), uint64_t{k} * 44100 / fps) << fps << " after " << k;
+            ASSERT_EQ(sound_frames_for_presents(k, headless.rate), uint64_t{k} * 44100 / fps) << fps << " after " << k;
         }
     }
     headless_reset();

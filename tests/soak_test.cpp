@@ -462,7 +462,7 @@ void on_present(uint32_t frame, const Surface& shown, const Palette& palette, vo
         check_text_surfaces(run, frame);
         note_memory(run, frame);
     }
-    sound_drive_to(headless_sample_frames(frame));
+    sound_drive_to(sound_frames_for_presents(frame, headless.rate));
     headless.extra_ms += clock_jitter_ms(soak_seed, frame);
     const Schedule& schedule = *run.schedule;
     while (run.next_event < schedule.size() && schedule[run.next_event].frame == frame)

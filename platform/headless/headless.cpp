@@ -1,7 +1,6 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_device.h"
-#include "platform/i_audio.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
 #include "platform/message_queue.h"
@@ -73,11 +72,6 @@ void headless_post_after(uint32_t after_presents, Message message)
 uint64_t headless_elapsed_ms()
 {
     return headless.slept_ms + headless.extra_ms + frame_time(headless.presents, 1000, headless.rate);
-}
-
-uint64_t headless_sample_frames(uint64_t presents)
-{
-    return frame_time(presents, audio_rate, headless.rate);
 }
 
 void i_set_window_mode(WindowMode mode)

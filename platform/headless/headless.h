@@ -42,5 +42,3 @@ void headless_post_after(uint32_t after_presents, Message message);
 // Virtual milliseconds since program start: the time slept and added, plus the
 // frame_time of the frames shown at the display's rate.
 uint64_t headless_elapsed_ms();
-// The audio sample frames due after `presents` frames at the display's rate.
-uint64_t headless_sample_frames(uint64_t presents);
