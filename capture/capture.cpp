@@ -54,7 +54,7 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     if (run.stop_signal != 0) return stop_run();
     if (!pool_submit(index, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
-    if (run.audio) sound_drive_to(headless_sample_frames(index));
+    if (run.audio) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (run.audio && !headless_audio_ok()) return fail_run();
     progress_update(pool_written());
 }
@@ -81,8 +81,6 @@ PoolSetup pool_setup_for(const CaptureOptions& options)
 
 void drive_intro(const CaptureOptions& options)
 {
-    headless.fps = options.fps.frames;
-    headless.fps_denominator = options.fps.seconds;
     headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
     headless.present_hook = take_frame;
     headless.present_user = nullptr;
@@ -98,7 +96,7 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     bool piped = options.video_path == "-";
     std::FILE* out = piped ? stderr : stdout;
     std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
-    std::string summary = summary_text(frames, where, seconds, options.fps, interrupted);
+    std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
     std::fprintf(out, "%s%s\n", piped ? "marivane-capture: " : "", summary.c_str());
     std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
@@ -129,6 +127,8 @@ StreamWrite stream_cut_short()
 bool start_outputs(const CaptureOptions& options, bool& wav_opened)
 {
     headless_reset();
+    // Set once: the clocks, the samples and the outputs all read it from here.
+    headless.rate = options.fps;
     headless.program = "marivane-capture";
     headless_audio_name_program("marivane-capture");
     wav_opened = false;
@@ -158,7 +158,7 @@ int run_capture(const CaptureOptions& options)
         if (output_stream_end() != StreamWrite::stopped) return 1;
         return report(options, 0, 0, true) ? 128 + i_stop_signal() : 1;
     }
-    progress_start(options.frames, options.fps);
+    progress_start(options.frames);
     drive_intro(options);
     bool ok = pool_finish() && !run.failed;
     double seconds = progress_seconds();
@@ -166,7 +166,7 @@ int run_capture(const CaptureOptions& options)
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
     // The frames made after the last one written are lost, and so are their samples.
-    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : headless_sample_frames(pool_written());
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : sound_frames_for_presents(pool_written(), headless.rate);
     if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();

@@ -1,6 +1,7 @@
 #include "capture/capture_output.h"
 #include "capture/png_frames.h"
 #include "capture/y4m_frames.h"
+#include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 std::string folder;
 int32_t scale = 1;
-FrameRate fps;
 std::FILE* stream = nullptr;
 std::string stream_name;
 std::string made_file; // the video file this run created, to remove if the run fails
@@ -89,7 +89,7 @@ bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 bool write_y4m(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
 {
     if (!header_written) {
-        std::string header = y4m_header(frame.width * scale, frame.height * scale, fps);
+        std::string header = y4m_header(frame.width * scale, frame.height * scale, headless.rate);
         if (!stream_write(header.data(), header.size())) return false;
         header_written = true;
     }
@@ -102,7 +102,6 @@ bool output_open(const CaptureOptions& options)
 {
     folder = options.out_dir;
     scale = options.scale;
-    fps = options.fps;
     stream = nullptr;
     made_file.clear();
     header_written = false;

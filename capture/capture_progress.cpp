@@ -1,4 +1,5 @@
 #include "capture/capture_progress.h"
+#include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
 
 #include <chrono>
@@ -12,7 +13,6 @@ using Clock = std::chrono::steady_clock;
 Clock::time_point started;
 Clock::time_point last_shown;
 uint32_t total_frames = 0;
-double frame_rate = 60;
 bool on_terminal = false;
 size_t shown_length = 0;
 
@@ -69,11 +69,10 @@ std::string summary_text(uint32_t frames, const std::string& where, double secon
            "x real time at " + frame_rate_text(fps) + " fps";
 }
 
-void progress_start(uint32_t total, const FrameRate& fps)
+void progress_start(uint32_t total)
 {
     started = last_shown = Clock::now();
     total_frames = total;
-    frame_rate = frames_per_second(fps);
     shown_length = 0;
     on_terminal = i_is_terminal(stderr);
 }
@@ -84,7 +83,7 @@ void progress_update(uint32_t done)
     Clock::time_point now = Clock::now();
     if (now - last_shown < std::chrono::milliseconds(100)) return;
     last_shown = now;
-    show(progress_text(done, total_frames, progress_seconds(), frame_rate));
+    show(progress_text(done, total_frames, progress_seconds(), frames_per_second(headless.rate)));
 }
 
 void progress_end()

@@ -16,8 +16,8 @@ std::string summary_text(uint32_t frames, const std::string& where, double secon
                          bool interrupted = false);
 
 // Starts the clock; the line is shown only if stderr is a terminal.
-void progress_start(uint32_t total, const FrameRate& fps);
-// Redraws the line, at most ten times a second.
+void progress_start(uint32_t total);
+// Redraws the line, at most ten times a second, its speed against the display's rate.
 void progress_update(uint32_t done);
 // Clears the line.
 void progress_end();

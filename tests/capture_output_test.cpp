@@ -1,7 +1,7 @@
-// What the capture does where it writes: the outputs of an earlier run are refused
-// or, with --overwrite, replaced; links planted at an output's name are never
-// followed; a failed run leaves no empty or cut-off file; standard output carries
-// the stream and nothing else.
+// What the capture does where it writes: each file whole and new, or an error; the
+// outputs of an earlier run are refused or, with --overwrite, replaced; links
+// planted at an output's name are never followed; a failed run leaves no empty or
+// cut-off file; standard output carries the stream and nothing else.
 #include "capture_fixture.h"
 #include "platform/headless/headless_audio.h"
 
@@ -27,6 +27,20 @@ void write_text(const fs::path& path, const std::string& text)
 }
 
 } // namespace
+
+// A file is written whole, as a new one, or it is an error.
+TEST_F(CaptureRunTest, WholeFilesOrAnError)
+{
+    std::vector<uint8_t> bytes(100000, 7);
+    ASSERT_TRUE(write_whole_file((dir / "a.png").string(), bytes));
+    EXPECT_EQ(read_bytes(dir / "a.png"), bytes);
+    EXPECT_FALSE(write_whole_file((dir / "a.png").string(), {1, 2, 3})); // never over an earlier file
+    EXPECT_EQ(read_bytes(dir / "a.png"), bytes);
+    EXPECT_FALSE(write_whole_file("/dev/full", bytes)); // nor into a device
+    EXPECT_FALSE(write_whole_file((dir / "no-such-folder" / "a.png").string(), bytes));
+    EXPECT_EQ(frame_file_name(1), "frame_000001.png");
+    EXPECT_EQ(frame_file_name(123456), "frame_123456.png");
+}
 
 TEST_F(CaptureRunTest, EarlierOutputsAreRefusedUnlessOverwritten)
 {

@@ -63,24 +63,45 @@ TEST(CaptureRate, ClocksAreExactFractions)
     };
     for (const Case& c : cases) {
         headless_reset();
-        headless.fps = c.frames;
-        headless.fps_denominator = c.seconds;
+        headless.rate = {c.frames, c.seconds};
         headless.slept_ms = 2000;
         headless.presents = c.presents;
         EXPECT_EQ(headless_elapsed_ms(), c.elapsed_ms) << c.frames << "/" << c.seconds << " after " << c.presents;
-        EXPECT_EQ(headless_sample_frames(c.presents), c.samples) << c.frames << "/" << c.seconds << " after " << c.presents;
+        EXPECT_EQ(sound_frames_for_presents(c.presents, headless.rate), c.samples) << c.frames << "/" << c.seconds << " after " << c.presents;
     }
     // Whole rates give what they gave before fractions: k x 1000 / F and k x 44100 / F.
     for (uint32_t fps : {1u, 24u, 25u, 30u, 50u, 60u, 75u, 144u, 1000u}) {
         headless_reset();
-        headless.fps = fps;
+        headless.rate = {fps, 1};
         for (uint32_t k = 0; k < 200000; k += 97) {
             headless.presents = k;
             ASSERT_EQ(headless_elapsed_ms(), uint64_t{k} * 1000 / fps) << fps << " after " << k;
-            ASSERT_EQ(headless_sample_frames(k), sound_frames_for_presents(k, fps)) << fps << " after " << k;
+            ASSERT_EQ(sound_frames_for_presents(k, headless.rate), uint64_t{k} * 44100 / fps) << fps << " after " << k;
         }
     }
     headless_reset();
+}
+
+// The time of a frame is exact where the plain product k x unit x D would need more
+// than 64 bits: terms near 2^32, frame counts near 2^64.
+TEST(FrameTime, ExactWhereTheProductOverflows)
+{
+    struct Case {
+        uint64_t frame;
+        uint32_t unit;
+        FrameRate rate;
+        uint64_t time;
+    };
+    const Case cases[] = {
+        {uint64_t{1} << 40, 44100, {4294967291u, 4294967279u}, 48488462649446399u},
+        {uint64_t{1} << 63, 1000, {4294967295u, 1}, 2147483648500u},
+        {UINT64_MAX, 1, {4294967295u, 4294967295u}, UINT64_MAX},
+        {123456789012345u, 44100, {4294967291u, 1000000}, 1267633494404745u},
+        {4294967294u, 4294967295u, {4294967295u, 4294967294u}, 18446744056529682436u},
+        {7, 1000, {0, 0}, 7000}, // a zero term counts as 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frame_time(c.frame, c.unit, c.rate), c.time) << c.frame << " at " << c.rate.frames << "/" << c.rate.seconds;
 }
 
 // A run at each rate: the y4m header states the fraction, the WAV holds exactly the

@@ -7,6 +7,7 @@
 #include "display/images.h"
 #include "intro_fixture.h"
 #include "platform/i_video.h"
+#include "seam/headless_faults.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ TEST(DisplaySetupFailure, EachStepHasItsMessageAndTheProgramStillEndsCleanly)
     for (const Case& c : cases) {
         IntroRun run;
         start_headless(run);
-        headless.fail_video_step = c.step;
+        headless_faults.fail_video_step = c.step;
         EXPECT_EQ(run_intro(), 0);
         EXPECT_EQ(headless.last_message_box, c.message);
         EXPECT_EQ(headless.message_boxes, 1u);
@@ -226,7 +227,7 @@ TEST(DisplaySetupFailure, NoWindowEndsQuietly)
 {
     IntroRun run;
     start_headless(run);
-    headless.fail_window = true;
+    headless_faults.fail_window = true;
     EXPECT_EQ(run_intro(), 0);
     EXPECT_EQ(headless.message_boxes, 0u);
     EXPECT_TRUE(run.presents.empty());

@@ -9,5 +9,5 @@ add_executable(effects_tests
   ${CMAKE_CURRENT_LIST_DIR}/effects_writer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effects_scene_test.cpp
 )
-target_link_libraries(effects_tests PRIVATE marivane_platform_headless GTest::gtest_main)
+target_link_libraries(effects_tests PRIVATE marivane_platform_headless marivane_test_seam GTest::gtest_main)
 gtest_discover_tests(effects_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

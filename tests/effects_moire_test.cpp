@@ -1,6 +1,7 @@
 // The moire window: where the two windows are cut from the ring image, that the add
 // yields only 0, 64 and 128 inside the window, and the outline.
 #include "effects_fixture.h"
+#include "seam/headless_faults.h"
 
 namespace {
 

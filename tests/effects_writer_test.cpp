@@ -1,6 +1,7 @@
 // The text writer: the pages' form, the spiral, typing, the wall-clock hold, the
 // wipe, the page cycle and the box's place.
 #include "effects_fixture.h"
+#include "seam/headless_faults.h"
 
 #include <cstdlib>
 #include <set>

@@ -8,6 +8,7 @@
 #include "display/palette.h"
 #include "intro_fixture.h"
 #include "platform/i_resource.h"
+#include "seam/headless_faults.h"
 
 #include <cstring>
 #include <filesystem>

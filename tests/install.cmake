@@ -10,8 +10,9 @@ add_test(NAME install_package
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR} ${install_hardening})
 set_tests_properties(install_package PROPERTIES TIMEOUT 300 LABELS "unit;install")
 
-# The shipped program carries no test hooks (symbols and switch names).
+# The shipped programs carry no test hooks (symbols and switch names); the test
+# program shows the fault injection's names are still the ones looked for.
 add_test(NAME shipped_without_test_hooks
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shipped_hooks_test.sh $<TARGET_FILE:marivane>
-                 $<TARGET_FILE:marivane-capture>)
+                 $<TARGET_FILE:marivane-capture> $<TARGET_FILE:intro_tests>)
 set_tests_properties(shipped_without_test_hooks PROPERTIES LABELS unit)

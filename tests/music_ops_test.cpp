@@ -5,6 +5,7 @@
 #include "intro_fixture.h"
 #include "music/music.h"
 #include "platform/i_resource.h"
+#include "seam/headless_faults.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "platform/headless/headless.h"
 #include "platform/window_size.h"
+#include "seam/headless_faults.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ Answer answer(std::vector<const char*> words)
 {
     words.insert(words.begin(), "marivane");
     headless_reset();
-    headless.fail_window = true;
+    headless_faults.fail_window = true;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     int status = run_command_line(static_cast<int>(words.size()), words.data(), out, err);

@@ -125,7 +125,7 @@ TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
     fs::create_directories(check.dir);
     headless_reset();
     headless.quiet = true;
-    headless.fps = 60;
+    headless.rate = {60, 1};
     headless.start_time = 1000000000;
     headless.present_hook = check_frame;
     headless_post_after(press_frame - 1, {msg_lbutton_down, 0});

@@ -1,7 +1,7 @@
 # The long run of the show with faults injected, on the headless backend, and the
 # real program's failure paths end to end.
 add_executable(soak_test ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp)
-target_link_libraries(soak_test PRIVATE marivane_platform_headless GTest::gtest)
+target_link_libraries(soak_test PRIVATE marivane_platform_headless marivane_test_seam GTest::gtest)
 # A short schedule with every suite run; under the sanitizers soak_long runs the CI
 # length (soak_test's defaults: 100,000 frames, seed 1), or what MARIVANE_SOAK_FRAMES
 # and MARIVANE_SOAK_SEED ask for.

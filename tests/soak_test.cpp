@@ -19,6 +19,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
 #include "platform/sound/sound_drive.h"
+#include "seam/headless_faults.h"
 
 #include <algorithm>
 #include <chrono>
@@ -461,7 +462,7 @@ void on_present(uint32_t frame, const Surface& shown, const Palette& palette, vo
         check_text_surfaces(run, frame);
         note_memory(run, frame);
     }
-    sound_drive_to(sound_frames_for_presents(frame, headless.fps));
+    sound_drive_to(sound_frames_for_presents(frame, headless.rate));
     headless.extra_ms += clock_jitter_ms(soak_seed, frame);
     const Schedule& schedule = *run.schedule;
     while (run.next_event < schedule.size() && schedule[run.next_event].frame == frame)

@@ -312,7 +312,7 @@ TEST_F(HeadlessSoundTest, DrivingFollowsThePresentedFrames)
     i_sound_play_module(i_sound_load_module(module_file().c_str()), true);
     // At 85 frames per second a frame holds 518.8 samples: the per-frame counts are
     // uneven, the total must still be exact.
-    for (uint32_t present = 1; present <= 200; ++present) sound_drive_to(sound_frames_for_presents(present, 85));
+    for (uint32_t present = 1; present <= 200; ++present) sound_drive_to(sound_frames_for_presents(present, {85, 1}));
     sound_drive_to(100); // never backwards
     EXPECT_EQ(sound_status().mixed_frames, 200u * rate / 85);
     Wav wav = close_and_read();
@@ -342,7 +342,7 @@ TEST_F(HeadlessSoundTest, UnevenBuffersGiveLibxmpsOwnSound)
     std::string path = module_file();
     open_output();
     i_sound_play_module(i_sound_load_module(path.c_str()), true);
-    for (uint32_t present = 1; present <= presents; ++present) sound_drive_to(sound_frames_for_presents(present, 85));
+    for (uint32_t present = 1; present <= presents; ++present) sound_drive_to(sound_frames_for_presents(present, {85, 1}));
     Wav wav = close_and_read();
     std::vector<int16_t> expected = rendered_by_libxmp(path, frames);
     ASSERT_GT(rms(expected, 0, frames), 1000.0);

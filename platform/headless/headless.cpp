@@ -1,6 +1,6 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
-#include "platform/i_audio.h"
+#include "platform/headless/headless_device.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
 #include "platform/message_queue.h"
@@ -53,7 +53,7 @@ void headless_reset()
     headless = HeadlessState{};
     queue = MessageQueue{};
     script_length = 0;
-    headless_clear_surface_faults();
+    headless_device_reset();
 }
 
 void headless_post_after(uint32_t after_presents, Message message)
@@ -69,26 +69,9 @@ void headless_post_after(uint32_t after_presents, Message message)
     ++script_length;
 }
 
-namespace {
-
-// floor(count x unit x fps_denominator / fps) without overflow: the whole periods of
-// fps frames first, then the rest, whose product stays far below 2^64.
-uint64_t time_of_presents(uint64_t count, uint64_t unit)
-{
-    uint64_t frames = headless.fps ? headless.fps : 1, seconds = headless.fps_denominator ? headless.fps_denominator : 1;
-    return count / frames * unit * seconds + count % frames * unit * seconds / frames;
-}
-
-} // namespace
-
 uint64_t headless_elapsed_ms()
 {
-    return headless.slept_ms + headless.extra_ms + time_of_presents(headless.presents, 1000);
-}
-
-uint64_t headless_sample_frames(uint64_t presents)
-{
-    return time_of_presents(presents, audio_rate);
+    return headless.slept_ms + headless.extra_ms + frame_time(headless.presents, 1000, headless.rate);
 }
 
 void i_set_window_mode(WindowMode mode)
@@ -99,7 +82,7 @@ void i_set_window_mode(WindowMode mode)
 bool i_create_window(const char*, const IconPixels*)
 {
     ++headless.windows_asked;
-    if (headless.fail_window) return false;
+    if (!headless_device_makes_window()) return false;
     headless.window_exists = true;
     return true;
 }
@@ -156,7 +139,7 @@ void i_message_box(const char* caption, const char* text)
 
 DrawResult i_video_step(VideoStep step)
 {
-    return headless.fail_video_step == step ? draw_failed : draw_ok;
+    return headless_device_step(step);
 }
 
 DrawResult i_video_present(const Surface& shown, const Palette& palette)

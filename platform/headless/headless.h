@@ -2,6 +2,7 @@
 // with a script of messages, a virtual display and virtual clocks whose time is the
 // number of presented frames.
 #pragma once
+#include "platform/frame_rate.h"
 #include "platform/i_surface.h"
 #include "platform/i_window.h"
 
@@ -12,9 +13,9 @@
 using PresentHook = void (*)(uint32_t index, const Surface& shown, const Palette& palette, void* user);
 
 struct HeadlessState {
-    // The virtual display shows fps / fps_denominator frames a second (60000/1001).
-    uint32_t fps = 60;
-    uint32_t fps_denominator = 1;
+    // The virtual display's rate, and with it the capture's: the one value its
+    // clocks, its samples and the capture's outputs read.
+    FrameRate rate;
     int64_t start_time = 0;      // the wall clock at program start, seconds since 1970
     uint32_t tick_offset = 0;    // added to the millisecond counter (to test its wrap)
     uint64_t slept_ms = 0;       // virtual time spent in sleeps
@@ -22,8 +23,6 @@ struct HeadlessState {
     uint32_t presents = 0;
     bool window_exists = false;
     bool window_shown = false;
-    bool fail_window = false;
-    int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
     uint32_t message_boxes = 0;
     std::string last_message_box;
     PresentHook present_hook = nullptr;
@@ -40,18 +39,6 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
-// The device answers still-drawing to the next `calls` calls that meet `surface`;
-// or refuses to restore it while `refuse` holds. headless_reset clears both.
-void headless_make_busy(const Surface* surface, int32_t calls);
-void headless_refuse_restore(const Surface* surface, bool refuse);
-void headless_clear_surface_faults();
-// A built-in resource of that name is not found until unhidden, as in a build
-// without it. The name must outlive the hiding (a literal, as tests use).
-void headless_hide_resource(const char* name);
-void headless_unhide_resources();
-// Virtual milliseconds since program start: the time slept and added, plus
-// floor(presents x 1000 x fps_denominator / fps) for the frames shown.
+// Virtual milliseconds since program start: the time slept and added, plus the
+// frame_time of the frames shown at the display's rate.
 uint64_t headless_elapsed_ms();
-// The audio sample frames due after `presents` frames, exact for any rate:
-// floor(presents x 44100 x fps_denominator / fps).
-uint64_t headless_sample_frames(uint64_t presents);

@@ -341,10 +341,9 @@ void sound_drive_to(uint64_t total_frames)
     if (total_frames > mixed_frames) mix_frames(total_frames - mixed_frames);
 }
 
-uint64_t sound_frames_for_presents(uint64_t presents, uint32_t fps)
+uint64_t sound_frames_for_presents(uint64_t presents, FrameRate rate)
 {
-    if (fps == 0) return 0;
-    return presents * audio_rate / fps;
+    return frame_time(presents, audio_rate, rate);
 }
 
 SoundStatus sound_status()

@@ -1,14 +1,17 @@
 // Driving and inspecting the sound system from outside: the capture tool mixes in
 // step with its virtual frames, the tests look at the player's state.
 #pragma once
+#include "platform/frame_rate.h"
+
 #include <cstdint>
 
 // Mixes until `total_frames` sample frames have gone to the output since it opened,
 // with the music volume as it is now. Only for an output driven by the frames
 // (the headless backend); nothing happens otherwise or when no output is open.
 void sound_drive_to(uint64_t total_frames);
-// The sample frames due after `presents` frames at `fps`: floor(presents x 44100 / fps).
-uint64_t sound_frames_for_presents(uint64_t presents, uint32_t fps);
+// The sample frames due after `presents` frames at `rate`: the frame_time of the
+// last of them in samples.
+uint64_t sound_frames_for_presents(uint64_t presents, FrameRate rate);
 
 struct SoundStatus {
     bool output_open = false;

@@ -12,11 +12,7 @@ WebClock web_clock;
 
 uint64_t web_elapsed_ms()
 {
-    uint64_t frames = web_clock.fps ? web_clock.fps : 1;
-    uint64_t seconds = web_clock.fps_denominator ? web_clock.fps_denominator : 1;
-    uint64_t count = web_clock.presents;
-    // The whole periods of fps frames first, so that the product stays small.
-    return web_clock.slept_ms + count / frames * 1000 * seconds + count % frames * 1000 * seconds / frames;
+    return web_clock.slept_ms + frame_time(web_clock.presents, 1000, web_clock.rate);
 }
 
 uint32_t i_tick_count()
@@ -48,8 +44,7 @@ EMSCRIPTEN_KEEPALIVE void web_set_test_clock(double start_time, uint32_t fps, ui
 {
     web_clock.test_mode = true;
     web_clock.start_time = static_cast<int64_t>(start_time);
-    web_clock.fps = fps ? fps : 60;
-    web_clock.fps_denominator = fps_denominator ? fps_denominator : 1;
+    web_clock.rate = {fps ? fps : 60, fps_denominator ? fps_denominator : 1};
 }
 
 } // extern "C"

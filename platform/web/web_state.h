@@ -1,6 +1,8 @@
 // What the web backend's files share: the clocks of the page's test mode and the
 // count of presented frames they run on.
 #pragma once
+#include "platform/frame_rate.h"
+
 #include <cstdint>
 
 struct WebClock {
@@ -8,14 +10,13 @@ struct WebClock {
     // the frames presented and the sleeps, starting at `start_time`.
     bool test_mode = false;
     int64_t start_time = 0;      // seconds since 1970
-    uint32_t fps = 60;           // frames a second: fps / fps_denominator
-    uint32_t fps_denominator = 1;
+    FrameRate rate;              // of the capture it is compared with
     uint64_t slept_ms = 0;
     uint64_t presents = 0;
 };
 
 extern WebClock web_clock;
 
-// Virtual milliseconds since the start: the sleeps plus floor(presents x 1000 x
-// fps_denominator / fps).
+// Virtual milliseconds since the start: the sleeps plus the frame_time of the
+// frames presented.
 uint64_t web_elapsed_ms();

@@ -1,0 +1,31 @@
+// The headless backend's own virtual machine: it is never busy, restores every
+// surface, makes every window and holds every resource. Alone in its library, so
+// that a test program linking tests/seam/ in its place never pulls it in.
+#include "platform/headless/headless_device.h"
+
+bool headless_device_busy(const Surface&)
+{
+    return false;
+}
+
+bool headless_device_restores(const Surface&)
+{
+    return true;
+}
+
+bool headless_device_makes_window()
+{
+    return true;
+}
+
+DrawResult headless_device_step(VideoStep)
+{
+    return draw_ok;
+}
+
+bool headless_device_has_resource(const char*)
+{
+    return true;
+}
+
+void headless_device_reset() {}

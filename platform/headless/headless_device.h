@@ -1,0 +1,18 @@
+// The virtual machine behind the headless backend, asked wherever real hardware or
+// a build could let a call fail. The backend's own (device_headless.cpp) fails
+// nowhere; the tests link one in its place that fails where they say (tests/seam/).
+#pragma once
+#include "platform/i_surface.h"
+#include "platform/i_video.h"
+
+// The device is still drawing on `surface`: the call meeting it answers
+// draw_still_drawing. Each true uses up one such answer.
+bool headless_device_busy(const Surface& surface);
+// Whether a lost surface may be restored now.
+bool headless_device_restores(const Surface& surface);
+bool headless_device_makes_window();
+DrawResult headless_device_step(VideoStep step);
+// Whether the program was built with the resource of that name.
+bool headless_device_has_resource(const char* name);
+// A fresh process's device, as headless_reset leaves it (the resources stay as they are).
+void headless_device_reset();

@@ -1,0 +1,88 @@
+// The capture's encodings of one frame: the indexed PNG, scaled by blocks, and the
+// y4m stream's BT.709 limited-range colours, header and frame layout.
+#include "capture/png_frames.h"
+#include "capture/y4m_frames.h"
+#include "capture_fixture.h"
+
+using namespace capture_test;
+
+namespace {
+
+CapturedFrame small_frame()
+{
+    CapturedFrame frame;
+    frame.index = 1;
+    frame.width = 3;
+    frame.height = 2;
+    frame.pixels = {0, 1, 2, 3, 4, 255};
+    for (int i = 0; i < 256; ++i)
+        frame.colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+    return frame;
+}
+
+} // namespace
+
+TEST_F(CaptureRunTest, PngFramesAreIndexedBlocksOfThePixels)
+{
+    CapturedFrame frame = small_frame();
+    for (int32_t scale : {1, 3}) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(encode_indexed_png(frame, scale, png));
+        std::string name = (dir / "f").string() + std::to_string(scale) + ".png";
+        ASSERT_TRUE(write_whole_file(name, png));
+        PngImage image = read_png(name);
+        ASSERT_TRUE(image.ok);
+        EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(image.bit_depth, 8);
+        ASSERT_EQ(image.palette_size, 256);
+        EXPECT_EQ(image.palette[200].red, 200);
+        EXPECT_EQ(image.palette[200].green, 55);
+        EXPECT_EQ(image.palette[200].blue, 100);
+        ASSERT_EQ(image.width, 3u * scale);
+        ASSERT_EQ(image.height, 2u * scale);
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                ASSERT_EQ(image.pixels[y * image.width + x], frame.pixels[(y / scale) * 3 + x / scale])
+                    << "scale " << scale << " at " << x << "," << y;
+    }
+}
+
+TEST(CaptureY4m, Bt709LimitedRange)
+{
+    struct Case {
+        uint8_t r, g, b;
+        YuvColour yuv;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {16, 128, 128}},      {255, 255, 255, {235, 128, 128}}, {255, 0, 0, {63, 102, 240}},
+        {0, 255, 0, {173, 42, 26}},     {0, 0, 255, {32, 240, 118}},      {128, 128, 128, {126, 128, 128}},
+    };
+    for (const Case& c : cases) {
+        YuvColour yuv = bt709_limited(c.r, c.g, c.b);
+        EXPECT_EQ(yuv.y, c.yuv.y) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(yuv.u, c.yuv.u) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(yuv.v, c.yuv.v) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
+
+TEST(CaptureY4m, HeaderAndFrameLayout)
+{
+    EXPECT_EQ(y4m_header(1920, 1440, {50, 1}), "YUV4MPEG2 W1920 H1440 F50:1 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
+    EXPECT_EQ(y4m_header(640, 480, {60000, 1001}), "YUV4MPEG2 W640 H480 F60000:1001 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
+    CapturedFrame frame = small_frame();
+    std::vector<uint8_t> bytes;
+    encode_y4m_frame(frame, 2, bytes);
+    const size_t plane = 6 * 4;
+    ASSERT_EQ(bytes.size(), 6 + 3 * plane);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "FRAME\n");
+    for (size_t y = 0; y < 4; ++y) {
+        for (size_t x = 0; x < 6; ++x) {
+            const PaletteEntry& colour = frame.colours[frame.pixels[(y / 2) * 3 + x / 2]];
+            YuvColour yuv = bt709_limited(colour.red, colour.green, colour.blue);
+            size_t at = 6 + y * 6 + x;
+            ASSERT_EQ(bytes[at], yuv.y) << x << "," << y;
+            ASSERT_EQ(bytes[at + plane], yuv.u) << x << "," << y;
+            ASSERT_EQ(bytes[at + 2 * plane], yuv.v) << x << "," << y;
+        }
+    }
+}

@@ -1,0 +1,152 @@
+// What the capture tool tells: the progress line (on a terminal only) and the
+// summary, the shell quoting and the encoder command it prints, and that command
+// making the video.
+#include "capture/capture_progress.h"
+#include "capture_fixture.h"
+
+using namespace capture_test;
+
+TEST(CaptureReport, ProgressAndSummaryLines)
+{
+    struct Case {
+        uint32_t done, total;
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 600, 0.0, "frame 0/600"},
+        {300, 600, 0.5, "frame 300/600  600 fps  10.0x  0:01 left"},
+        {120, 0, 2.0, "frame 120  60 fps  1.0x"},
+        {10, 100000, 1.0, "frame 10/100000  10 fps  0.2x  2:46:39 left"},
+        {600, 600, 1.0, "frame 600/600  600 fps  10.0x  0:00 left"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(progress_text(c.done, c.total, c.seconds, 60), c.text);
+    EXPECT_EQ(summary_text(600, "f", 0.5, {60, 1}),
+              "wrote 600 frames to f in 0.50 s: 1200 frames per second, 20.0x real time at 60 fps");
+    EXPECT_EQ(summary_text(1, "-", 0.0, {60, 1}), "wrote 1 frame to - in 0.00 s");
+    EXPECT_EQ(summary_text(599, "f", 1.0, {60000, 1001}, true),
+              "interrupted: wrote 599 frames to f in 1.00 s: 599 frames per second, 10.0x real time at 60000/1001 fps");
+}
+
+TEST(CaptureReport, ShellQuoting)
+{
+    struct Case {
+        const char* word;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"frames/frame_%06d.png", "frames/frame_%06d.png"},
+        {"my frames", "'my frames'"},
+        {"it's", "'it'\\''s'"},
+        {"", "''"},
+        {"a;rm -rf x", "'a;rm -rf x'"},
+        {"$HOME", "'$HOME'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shell_quoted(c.word), c.quoted);
+}
+
+TEST(CaptureReport, EncoderCommands)
+{
+    struct Case {
+        const char* out_dir;
+        const char* video;
+        const char* audio;
+        FrameRate fps;
+        std::vector<const char*> parts;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {"frames", "", "", {50, 1}, {"ffmpeg -framerate 50 -start_number 1 -i frames/frame_%06d.png ", "out_color_matrix=bt709",
+                                "-pix_fmt yuv420p", "-colorspace bt709", " frames.mp4"}, {"-c:a", "-i -"}},
+        {"/tmp/my frames/", "", "music.wav", {60, 1}, {"-framerate 60", "-i '/tmp/my frames/frame_%06d.png' -i music.wav",
+                                                 "-c:a aac", " '/tmp/my frames.mp4'"}, {}},
+        {"", "clip.y4m", "m.wav", {25, 1}, {"ffmpeg -i clip.y4m -i m.wav ", "-c:a aac", " clip.mp4"}, {"-framerate", "out_color_matrix"}},
+        {"", "clip.mp4", "", {60, 1}, {"-i clip.mp4 ", " clip-video.mp4"}, {}},
+        // Beside the pipe the WAV is read as it grows.
+        {"", "-", "m.wav", {60, 1}, {"ffmpeg -f yuv4mpegpipe -i - -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i file:m.wav ",
+                                     "-colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv", "-c:a aac",
+                                     " marivane.mp4"}, {"-framerate"}},
+        {"", "-", "my music.wav", {60, 1}, {"-i 'file:my music.wav' "}, {}},
+        {"", "-", "", {60, 1}, {"ffmpeg -f yuv4mpegpipe -i - -c:v libx264"}, {"-c:a", "wav"}},
+        {".", "", "", {60, 1}, {" marivane.mp4"}, {}},
+        {"f", "", "", {60000, 1001}, {"ffmpeg -framerate 60000/1001 -start_number 1 "}, {}},
+        {"f", "", "", {25, 2}, {"-framerate 25/2 "}, {}},
+    };
+    for (const Case& c : cases) {
+        CaptureOptions options;
+        options.out_dir = c.out_dir;
+        options.video_path = c.video;
+        options.audio_path = c.audio;
+        options.fps = c.fps;
+        std::string command = encoder_command(options);
+        for (const char* part : c.parts) EXPECT_NE(command.find(part), std::string::npos) << command << "\nwants: " << part;
+        for (const char* part : c.absent) EXPECT_EQ(command.find(part), std::string::npos) << command << "\nhas: " << part;
+    }
+}
+
+// The progress line appears only on a terminal, and binary frames never go to one.
+TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
+{
+    ToolRun quiet = run_tool(std::string("--out a --frames 120") + fixed_start);
+    ASSERT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(quiet.out.find("wrote 120 frames to a in "), std::string::npos) << quiet.out;
+    EXPECT_NE(quiet.out.find(" frames per second, "), std::string::npos) << quiet.out;
+    if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    // script(1) runs the tool with a terminal as its stderr; stdout goes to a file.
+    std::string inner = std::string(CAPTURE_TOOL) + " --out b --frames 1000 --threads 1" + fixed_start + " > b.out";
+    std::string command = "cd " + shell_quoted(dir.string()) + " && script -qec " + shell_quoted(inner) +
+                          " /dev/null > terminal.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string terminal = read_text(dir / "terminal.txt");
+    for (const char* part : {"\rframe ", "/1000  ", " fps  ", " left"})
+        EXPECT_NE(terminal.find(part), std::string::npos) << part << " in " << terminal;
+    std::string out = read_text(dir / "b.out");
+    EXPECT_EQ(out.find("frame "), std::string::npos) << out; // never on stdout
+    EXPECT_NE(out.find("wrote 1000 frames"), std::string::npos) << out;
+
+    // Nor does a stream of binary frames go to a terminal.
+    std::string to_terminal = "cd " + shell_quoted(dir.string()) + " && script -qec " +
+                              shell_quoted(std::string(CAPTURE_TOOL) + " --video - --frames 1") +
+                              " /dev/null > refused.txt";
+    EXPECT_NE(std::system(to_terminal.c_str()), 0);
+    EXPECT_NE(read_text(dir / "refused.txt").find("pipe it into an encoder"), std::string::npos);
+}
+
+// The last line of the output is a command that makes the video, when ffmpeg is there.
+TEST_F(CaptureRunTest, ThePrintedCommandMakesTheVideo)
+{
+    ToolRun run = run_tool(std::string("--out frames --frames 50 --fps 25 --audio music.wav") + fixed_start);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string last = printed_command(run.out);
+    ASSERT_EQ(last.rfind("ffmpeg ", 0), 0u) << run.out;
+    if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_EQ(run_printed_command(last), 0) << last;
+    std::string probe = "cd " + shell_quoted(dir.string()) +
+                        " && ffprobe -v error -show_entries stream=codec_type,r_frame_rate,nb_frames,width,height,"
+                        "color_space -of default=noprint_wrappers=1 frames.mp4 > probe.txt";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    std::string facts = read_text(dir / "probe.txt");
+    for (const char* fact : {"codec_type=video", "width=640", "height=480", "r_frame_rate=25/1", "nb_frames=50",
+                             "color_space=bt709", "codec_type=audio"})
+        EXPECT_NE(facts.find(fact), std::string::npos) << fact << " in\n" << facts;
+
+    // The colours come back as they were: the middle of the first frame's flat background,
+    // decoded with the matrix the video is tagged with (another matrix is 6 off or more).
+    std::string decode = "cd " + shell_quoted(dir.string()) +
+                         " && ffmpeg -loglevel error -y -i frames.mp4 -frames:v 1"
+                         " -vf scale=in_color_matrix=bt709:in_range=tv,format=rgb24 -f rawvideo first.rgb";
+    ASSERT_EQ(std::system(decode.c_str()), 0);
+    std::vector<uint8_t> rgb = read_bytes(dir / "first.rgb");
+    PngImage first = read_png((dir / "frames" / frame_file_name(1)).string());
+    ASSERT_TRUE(first.ok);
+    ASSERT_EQ(rgb.size(), size_t{640} * 480 * 3);
+    const size_t at = 100 * 640 + 100; // the opening's line and box are far from here
+    const png_color& expected = first.palette[first.pixels[at]];
+    for (size_t y = 84; y < 116; ++y)
+        for (size_t x = 84; x < 116; ++x) ASSERT_EQ(first.pixels[y * 640 + x], first.pixels[at]) << "not flat";
+    EXPECT_NEAR(rgb[at * 3], expected.red, 3);
+    EXPECT_NEAR(rgb[at * 3 + 1], expected.green, 3);
+    EXPECT_NEAR(rgb[at * 3 + 2], expected.blue, 3);
+}

@@ -1,0 +1,36 @@
+// The faults a test injects into the headless backend, through the virtual device
+// it asks (platform/headless/headless_device.h). Linked into the test programs only:
+// the capture tool carries the device that never fails. headless_reset clears all
+// but the hidden resources.
+#pragma once
+#include "platform/i_surface.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct SurfaceFault {
+    const Surface* surface = nullptr;
+    int32_t busy_calls = 0;      // calls still to answer with still-drawing
+    bool refuses_restore = false;
+};
+
+struct HeadlessFaults {
+    bool fail_window = false;
+    int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
+    std::array<SurfaceFault, 32> surfaces{};
+    size_t surface_count = 0;     // entries in use; none in use is the common, fast case
+    std::array<const char*, 16> hidden_resources{};
+};
+
+extern HeadlessFaults headless_faults;
+
+// The device answers still-drawing to the next `calls` calls that meet `surface`;
+// or refuses to restore it while `refuse` holds.
+void headless_make_busy(const Surface* surface, int32_t calls);
+void headless_refuse_restore(const Surface* surface, bool refuse);
+void headless_clear_surface_faults();
+// A built-in resource of that name is not found until unhidden, as in a build
+// without it. The name must outlive the hiding (a literal, as tests use).
+void headless_hide_resource(const char* name);
+void headless_unhide_resources();
