@@ -1,42 +1,28 @@
 #!/usr/bin/env bash
-# Runs a Windows or web check where the Debian packages it needs are installed, and
-# skips it (exit 77, which ctest counts as skipped) saying which are missing where
-# they are not and cannot be installed (not root, or no archive).
+# Runs COMMAND where the Debian packages of each LIST are installed; else skips it
+# (exit 77, ctest's "skipped"), saying which are missing. With --install, as root, it
+# installs them first: the one fixture that comes before the checks, which only look
+# (apt lets one install run at a time).
 #   tests/needs_packages.sh [--install] LIST... [-- COMMAND...]
-# A LIST is a list of scripts/packages.sh without its "_packages" ending, or npm: any
-# npm command, else Debian's. Only the fixture that comes first installs (--install,
-# as root); the checks after it only look, as apt lets one install run at a time.
+# A LIST is a list of scripts/packages.sh without "_packages", or npm: any npm, else Debian's.
 set -uo pipefail
 source "$(dirname "$0")/../scripts/packages.sh"
 install=false
-[ "${1:-}" = --install ] && { install=true; shift; }
+[ "$1" = --install ] && { install=true; shift; }
 wanted=()
-while [ $# -gt 0 ] && [ "$1" != -- ]; do
-    if [ "$1" = npm ]; then
-        command -v npm > /dev/null || wanted+=(npm)
-    else
-        list="${1}_packages[@]"
-        wanted+=("${!list}")
-    fi
+for list in "$@"; do
     shift
+    [ "$list" = -- ] && break
+    if [ "$list" = npm ]; then command -v npm > /dev/null || wanted+=(npm); else list+="_packages[@]"; wanted+=("${!list}"); fi
 done
-[ "${1:-}" = -- ] && shift
-
 if $install; then
     # Another architecture's packages (wine32:i386) need that architecture in apt first.
-    log=$( (for arch in $(printf '%s\n' "${wanted[@]}" | sed -n 's/.*:\(.*\)/\1/p' | sort -u); do
-                ensure_architecture "$arch" || exit 1
-            done
-            ensure_packages "${wanted[@]}") 2>&1) ||
-        { echo "SKIPPED: these checks need packages that cannot be installed here:"; echo "$log" | sed 's/^/    /'; exit 77; }
+    log=$( (for arch in $(printf '%s\n' "${wanted[@]}" | sed -n 's/.*://p' | sort -u); do ensure_architecture "$arch"; done
+            ensure_packages "${wanted[@]}") 2>&1) || { printf 'SKIPPED: the packages cannot be installed here:\n%s\n' "$log"; exit 77; }
 else
-    missing=()
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "SKIPPED: not installed: ${missing[*]}"
-        exit 77
-    fi
+    missing=$(for package in "${wanted[@]}"; do
+                  dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed" || echo "$package"
+              done)
+    [ -z "$missing" ] || { echo "SKIPPED: not installed:" $missing; exit 77; }
 fi
 [ $# -eq 0 ] || exec "$@"
