@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Runs COMMAND where the Debian packages of each LIST are installed; else skips it
-# (exit 77, ctest's "skipped"), saying which are missing. With --install, as root, it
-# installs them first: the one fixture that comes before the checks, which only look
-# (apt lets one install run at a time).
+# Runs COMMAND where the Debian packages of each LIST (scripts/packages.sh's lists
+# without "_packages", or npm: any npm, else Debian's) are installed; else skips it
+# (exit 77), saying why. --install (as root) installs them first: for the one fixture
+# before the checks, which only look, as apt lets one install run at a time.
 #   tests/needs_packages.sh [--install] LIST... [-- COMMAND...]
-# A LIST is a list of scripts/packages.sh without "_packages", or npm: any npm, else Debian's.
 set -uo pipefail
 source "$(dirname "$0")/../scripts/packages.sh"
 install=false

@@ -18,9 +18,7 @@ stop # one left by a run cut short
 setsid python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$3" < /dev/null > "$folder/server.log" 2>&1 &
 echo $! > "$folder/server.pid"
 for _ in $(seq 100); do
-    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$folder/server.log" | head -n 1)
-    [ -n "$port" ] && break
-    sleep 0.1
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$folder/server.log" | head -n 1) && [ -n "$port" ] && break || sleep 0.1
 done
 [ -n "$port" ] || { echo "the web server did not start:"; cat "$folder/server.log"; stop; exit 1; }
 echo "$port" > "$folder/server.port"

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
-# The intro built for Windows, under Wine on a virtual X server of its own, one case a
-# run (each its own ctest test, in its own copy of the fixture's Wine prefix):
-#   show       the whole screen, the intro's own picture (screenshots against the
-#              frames the Linux capture tool makes), the 60 Hz pace, the module's
-#              temporary file, Escape's fade and exit code 0
-#   follow     the hand-over to horaXXXX.exe
-#   silent     the show without a sound device
-#   interrupt  Ctrl+C
-#   session    the end of the session
+# The intro built for Windows, under Wine on a virtual X server, a case a run (each a
+# ctest test, in its own copy of the fixture's prefix): show (the whole screen, the
+# intro's own picture against the frames the Linux capture tool makes, the 60 Hz pace,
+# the module's temporary file, Escape's fade and exit code 0), follow (the hand-over to
+# horaXXXX.exe), silent (no sound device), interrupt (Ctrl+C), session (its end).
 # Usage: intro_test.sh CASE INTRO FIXTURES (the folder of windows.cmake's fixtures)
 #        intro_test.sh reference LINUX_CAPTURE FIXTURES   makes the frames to match
 set -u
@@ -16,8 +12,6 @@ source "$here/wine.sh"
 the_case=$1
 fixtures=$(realpath "$3")
 reference=$fixtures/reference.rgb
-follow_on=$fixtures/follow_on.exe
-file_access=$fixtures/file_access.exe
 
 # The frames every run shows: the opening and the show's first seconds. Only the
 # bubbles, the fish and the writer's text depend on the time of the start.
@@ -27,8 +21,7 @@ if [ "$the_case" = reference ]; then
         { echo "FAIL: no reference frames"; exit 1; }
     ffmpeg -loglevel error -i "$work/reference/frame_%06d.png" -f rawvideo -pix_fmt rgb24 -y "$reference.part" &&
         mv "$reference.part" "$reference" && pass "$(($(stat -c %s "$reference") / 640 / 480 / 3)) reference frames"
-    finish
-    exit
+    finish; exit
 fi
 
 intro=$(realpath "$2")
@@ -90,7 +83,7 @@ case_show() {
         && pass "the window covers the screen" || fail "window geometry: $geometry"
     [ "$(temp_files | wc -l)" = $((before + 1)) ] && pass "the module lies in $(basename "$(temp_files)") in the temporary folder" \
         || fail "no module file in $temp_folder"
-    mapfile -t access < <(wine "$file_access" "$(winepath -w "$(temp_files)")" 2>/dev/null | tr -d '\r')
+    mapfile -t access < <(wine "$fixtures/file_access.exe" "$(winepath -w "$(temp_files)")" 2>/dev/null | tr -d '\r')
     # Wine keeps the access list as the file's mode and reads it back from there, with
     # SYSTEM added; either way no entry may let anyone but the user in.
     others=$(echo "${access[0]:-}" | grep -o '([^)]*)' | grep -v -e ";${access[1]:-none})\$" -e ';SY)$')
@@ -116,7 +109,7 @@ case_show() {
 # The hand-over: Escape in the opening ends at once and starts the follow-on here.
 case_follow() {
     mkdir -p "$work/follow"
-    cp "$follow_on" "$work/follow/horaXXXX.exe"
+    cp "$fixtures/follow_on.exe" "$work/follow/horaXXXX.exe"
     start_intro follow
     wait_for_window 30 > /dev/null || fail "no window before the hand-over"
     sleep 0.5
@@ -139,8 +132,7 @@ case_follow() {
     else
         fail "horaXXXX.exe was not started"
     fi
-    [ "$(temp_files | wc -l)" = "$before" ] && pass "no module file is left after the hand-over" \
-        || fail "the module file is left after the hand-over"
+    [ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after the hand-over"
 }
 
 # No sound device at all: an ALSA setup without outputs; the show runs silently. The
@@ -166,7 +158,7 @@ case_silent() {
 # the hand-over, saying why.
 case_interrupt() {
     mkdir -p "$work/interrupt"
-    cp "$follow_on" "$work/interrupt/horaXXXX.exe"
+    cp "$fixtures/follow_on.exe" "$work/interrupt/horaXXXX.exe"
     start_intro interrupt
     wait_for_window 30 > /dev/null || fail "no window before Ctrl+C"
     sleep 5
@@ -179,8 +171,7 @@ case_interrupt() {
         || fail "Ctrl+C: no line says why it ended"
     sleep 1
     [ ! -e "$work/interrupt/started.txt" ] && pass "Ctrl+C: no hand-over" || fail "Ctrl+C: the follow-on was started"
-    [ "$(temp_files | wc -l)" = "$before" ] && pass "no module file is left after Ctrl+C" \
-        || fail "the module file is left after Ctrl+C"
+    [ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after Ctrl+C"
 }
 
 # The session ends (log-off or shutdown): the system ends the process at once, and
@@ -197,8 +188,5 @@ case_session() {
         || fail "the module file is left at the end of the session: $(temp_files)"
 }
 
-case $the_case in
-    show | follow | silent | interrupt | session) "case_$the_case" ;;
-    *) echo "usage: intro_test.sh show|follow|silent|interrupt|session INTRO FIXTURES" >&2; exit 2 ;;
-esac
+"case_$the_case" # an unknown case checks nothing, which finish counts as failed
 finish

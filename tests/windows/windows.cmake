@@ -30,7 +30,7 @@ endforeach()
 
 # Made once wine32 is in place where it can be, so the one prefix runs both widths.
 cross_test(windows_prefix windows PACKAGES windows SETUP windows_prefix REQUIRES windows_packages windows_packages_wine32
-           COMMAND bash ${windows_tests}/wine.sh make_prefix ${windows_fixtures}/prefix)
+           COMMAND bash -c "source ${windows_tests}/wine.sh && make_prefix ${windows_fixtures}/prefix")
 cross_test(windows_reference windows PACKAGES windows SETUP windows_reference REQUIRES windows_packages
            COMMAND bash ${windows_tests}/intro_test.sh reference $<TARGET_FILE:marivane-capture> ${windows_fixtures})
 # 550 MB, not worth keeping beyond the run.

@@ -1,7 +1,6 @@
 # Shared by the Windows checks: the virtual X server helpers and a Wine prefix of
-# their own, a copy of the one the fixture made, removed at the end.
+# their own, a copy of the one the fixture made (make_prefix), removed at the end.
 # Usage: source it, then `start_wine FIXTURES` (the folder of windows.cmake's fixtures).
-# Run as `bash wine.sh make_prefix FOLDER`, it makes that prefix in FOLDER.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb.sh"
 
 # Debian's python, which has the X and array modules the checks use.
@@ -21,22 +20,17 @@ make_prefix() { # folder
     local key
     key=$(dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' 'wine*' 'libwine*' 2>/dev/null | sort)
     if [ -f "$1/.made" ] && [ "$(cat "$1/.made")" = "$key" ]; then
-        echo "the Wine prefix of an earlier run is kept"
-        return 0
+        echo "the Wine prefix of an earlier run is kept" && return 0
     fi
     rm -rf "$1"
-    local started=$SECONDS
     WINEPREFIX=$1 wineboot -i > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; echo "FAIL: no Wine prefix"; exit 1; }
     WINEPREFIX=$1 wineserver -w
     echo "$key" > "$1/.made"
-    echo "Wine prefix made in $((SECONDS - started)) s"
 }
 
 start_wine() { # fixtures folder
     local template=$1/prefix
-    [ -f "$template/.made" ] || { echo "FAIL: no Wine prefix in $template"; exit 1; }
-    mkdir -p "$1/prefixes"
-    WINEPREFIX=$(mktemp -d "$1/prefixes/XXXXXX")
+    WINEPREFIX=$(mkdir -p "$1/prefixes" && mktemp -d "$1/prefixes/XXXXXX") || exit 1
     export WINEPREFIX
     tar -C "$template" "${shared_folders[@]/#/--exclude=./}" -cf - . | tar -C "$WINEPREFIX" -xf - ||
         { echo "FAIL: the Wine prefix was not copied"; exit 1; }
@@ -72,10 +66,3 @@ windows_pid() {
             { echo "$candidate"; return 0; }
     done
 }
-
-if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    case ${1:-} in
-        make_prefix) make_prefix "$(realpath -m "$2")" ;;
-        *) echo "usage: bash wine.sh make_prefix FOLDER" >&2; exit 2 ;;
-    esac
-fi
