@@ -56,5 +56,4 @@ for (const name of fs.readdirSync(found).sort()) {
     check(`${name}: silence`, result.loudest === 0, `loudest ${result.loudest}, ${result.started ? "playing" : "refused"}`);
 }
 
-// Not the "P passed, F failed" line alone, which ends the page's checks after these.
-finish('worklet player: ');
+finish();

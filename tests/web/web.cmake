@@ -4,3 +4,35 @@ add_executable(web_frame_clock_tests ${PROJECT_SOURCE_DIR}/platform/web/frame_cl
 target_include_directories(web_frame_clock_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(web_frame_clock_tests PRIVATE marivane_core GTest::gtest_main)
 gtest_discover_tests(web_frame_clock_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+
+# The page end to end: the site (./build-web), the pinned puppeteer-core (npm ci) and
+# a local web server are fixtures; the worklet's music player is tested on its own in
+# Node, the page in Debian's headless Chromium against this build's capture tool.
+include(${CMAKE_CURRENT_LIST_DIR}/../cross_test.cmake)
+set(web_fixtures ${CMAKE_CURRENT_BINARY_DIR}/web)
+set(web_tests ${CMAKE_CURRENT_LIST_DIR})
+set(web_site ${PROJECT_SOURCE_DIR}/build-wasm/site)
+
+# Debian's nodejs comes without npm; a Node installed otherwise may bring its own.
+cross_test(web_packages web INSTALL PACKAGES web npm SETUP web_packages TIMEOUT 1800)
+cross_test(web_site web PACKAGES web SETUP web_site REQUIRES web_packages TIMEOUT 1800
+           COMMAND ${PROJECT_SOURCE_DIR}/build-web)
+cross_test(web_npm web PACKAGES web npm SETUP web_npm REQUIRES web_packages
+           COMMAND npm ci --prefix ${web_tests} --no-audit --no-fund --loglevel=error)
+cross_test(web_server web PACKAGES web SETUP web_server REQUIRES web_site
+           COMMAND bash ${web_tests}/server.sh start ${web_fixtures} ${web_site})
+cross_test(web_server_stop web PACKAGES web CLEANUP web_server COMMAND bash ${web_tests}/server.sh stop ${web_fixtures})
+
+# Its bound on the time to mix is a measure of time.
+cross_test(web_player web TIMING PACKAGES web REQUIRES web_site TIMEOUT 60
+           COMMAND node ${web_tests}/player_test.mjs ${web_site}/player.wasm ${PROJECT_SOURCE_DIR})
+# Each part in a browser of its own; the normal mode measures the frame rate.
+foreach(part test-mode-60 test-mode-ntsc normal)
+  set(timing)
+  if(part STREQUAL normal)
+    set(timing TIMING)
+  endif()
+  string(REPLACE "-" "_" name web_page_${part})
+  cross_test(${name} web ${timing} PACKAGES web REQUIRES web_server web_npm
+             COMMAND node ${web_tests}/web_test.mjs ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
+endforeach()

@@ -4,7 +4,10 @@
 // through a hidden page, frames come at 60 a second and stop while hidden, Escape
 // and a click end the show through the 128-frame fade, and nothing goes wrong.
 //
-// node web_test.mjs PORT CAPTURE_TOOL WORK_FOLDER
+// One part a run, each its own ctest test: test-mode-60 and test-mode-ntsc (the
+// canvas against the capture's frames), normal (the rest, in one page).
+// node web_test.mjs PART FIXTURES CAPTURE_TOOL   (FIXTURES: the folder the server
+// wrote its port to; the part's files go to FIXTURES/PART)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,7 +15,11 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import {check, finish} from './checks.mjs';
 
-const [port, captureTool, workFolder] = process.argv.slice(2);
+const [part, fixtures, captureTool] = process.argv.slice(2);
+const port = fs.readFileSync(path.join(fixtures, 'server.port'), 'utf8').trim();
+const workFolder = path.join(fixtures, part);
+fs.rmSync(workFolder, {recursive: true, force: true});
+fs.mkdirSync(workFolder, {recursive: true});
 const site = `http://127.0.0.1:${port}/index.html`;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
@@ -336,10 +343,14 @@ const browser = await puppeteer.launch({
     args: ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
            ...(root ? ['--no-sandbox'] : [])],
 });
+const parts = {
+    'test-mode-60': () => testModeMatchesTheCapture(browser, 1000000000, '60', 400),
+    'test-mode-ntsc': () => testModeMatchesTheCapture(browser, 1700000123, '60000/1001', 300),
+    'normal': () => normalMode(browser),
+};
 try {
-    await testModeMatchesTheCapture(browser, 1000000000, '60', 400);
-    await testModeMatchesTheCapture(browser, 1700000123, '60000/1001', 300);
-    await normalMode(browser);
+    if (!parts[part]) throw new Error(`no part ${part}: ${Object.keys(parts).join(', ')}`);
+    await parts[part]();
 } catch (error) {
     check('the run went through', false, String(error && error.stack || error));
 } finally {

@@ -2,11 +2,12 @@
 # The capture tool built for Windows, under Wine, against the Linux one: the same
 # arguments give the same frames byte for byte and the same WAV. Then what the
 # Windows output files do: an existing file is never written over, a device is.
+# Usage: capture_test.sh LINUX_CAPTURE WINDOWS_CAPTURE FIXTURES (windows.cmake's folder)
 set -u
 linux_capture=$(realpath "$1")
 windows_capture=$(realpath "$2")
 source "$(dirname "$0")/wine.sh"
-start_wine
+start_wine "$(realpath "$3")"
 
 # name, arguments: a press in the show, two start times, a fractional frame rate,
 # the video stream instead of PNG files.

@@ -1,0 +1,36 @@
+# The Windows and web checks as ctest tests: each runs where its Debian packages are
+# installed and is skipped, saying so, where not (needs_packages.sh).
+#   cross_test(NAME LABEL PACKAGES lists... [INSTALL] [TIMING] [SETUP fixture]
+#              [REQUIRES fixtures...] [CLEANUP fixture] [TIMEOUT s] [COMMAND ...])
+# INSTALL: the fixture that installs the lists (as root); TIMING: it measures time or
+# rate, so it runs alone.
+include_guard(GLOBAL)
+function(cross_test name label)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "TIMING;INSTALL" "SETUP;CLEANUP;TIMEOUT" "PACKAGES;REQUIRES;COMMAND")
+  set(needs bash ${PROJECT_SOURCE_DIR}/tests/needs_packages.sh)
+  if(arg_INSTALL)
+    add_test(NAME ${name} COMMAND ${needs} --install ${arg_PACKAGES})
+    # apt lets one install run at a time.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK apt)
+  else()
+    add_test(NAME ${name} COMMAND ${needs} ${arg_PACKAGES} -- ${arg_COMMAND})
+  endif()
+  set(labels ${label})
+  if(arg_TIMING)
+    list(APPEND labels timing)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${arg_TIMEOUT} SKIP_RETURN_CODE 77)
+  foreach(kind SETUP CLEANUP REQUIRED)
+    set(fixtures ${arg_${kind}})
+    if(kind STREQUAL REQUIRED)
+      set(fixtures ${arg_REQUIRES})
+    endif()
+    if(fixtures)
+      set_tests_properties(${name} PROPERTIES FIXTURES_${kind} "${fixtures}")
+    endif()
+  endforeach()
+endfunction()

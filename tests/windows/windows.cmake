@@ -1,0 +1,65 @@
+# The programs built for Windows (./build-windows), under Wine, against this build's
+# Linux capture tool. What the checks share are fixtures, set up once a run: the
+# packages, each width's build, the two test programs, a Wine prefix that every check
+# copies (the end of a session or Ctrl+C reach every program in a prefix), and the
+# frames the screenshots are matched against. Each check runs on its own Xvfb.
+include(${CMAKE_CURRENT_LIST_DIR}/../cross_test.cmake)
+set(windows_fixtures ${CMAKE_CURRENT_BINARY_DIR}/windows)
+set(windows_tests ${CMAKE_CURRENT_LIST_DIR})
+file(MAKE_DIRECTORY ${windows_fixtures})
+
+cross_test(windows_packages windows INSTALL PACKAGES windows SETUP windows_packages TIMEOUT 1800)
+cross_test(windows_packages_i686 windows INSTALL PACKAGES windows_i686 SETUP windows_packages_i686 TIMEOUT 1800)
+# The 32-bit intro under Wine needs wine32, an i386 package (about 1 GB).
+cross_test(windows_packages_wine32 windows INSTALL PACKAGES windows_i686_wine SETUP windows_packages_wine32
+           TIMEOUT 1800)
+
+# The 32-bit build after the 64-bit one: both fetch into the same source cache.
+cross_test(windows_build_x86_64 windows PACKAGES windows SETUP windows_x86_64 REQUIRES windows_packages TIMEOUT 3600
+           COMMAND ${PROJECT_SOURCE_DIR}/build-windows x86_64)
+cross_test(windows_build_i686 windows PACKAGES windows_i686 SETUP windows_i686
+           REQUIRES windows_packages_i686 windows_x86_64 TIMEOUT 3600
+           COMMAND ${PROJECT_SOURCE_DIR}/build-windows i686)
+
+# The follow-on of the hand-over, and a reader of a file's access list.
+foreach(program follow_on file_access)
+  cross_test(windows_program_${program} windows PACKAGES windows SETUP windows_programs REQUIRES windows_packages
+             COMMAND x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o ${windows_fixtures}/${program}.exe
+                     ${windows_tests}/${program}.c)
+endforeach()
+
+# Made once wine32 is in place where it can be, so the one prefix runs both widths.
+cross_test(windows_prefix windows PACKAGES windows SETUP windows_prefix REQUIRES windows_packages windows_packages_wine32
+           COMMAND bash -c "source ${windows_tests}/wine.sh && make_prefix ${windows_fixtures}/prefix")
+cross_test(windows_reference windows PACKAGES windows SETUP windows_reference REQUIRES windows_packages
+           COMMAND bash ${windows_tests}/intro_test.sh reference $<TARGET_FILE:marivane-capture> ${windows_fixtures})
+# 550 MB, not worth keeping beyond the run.
+add_test(NAME windows_reference_remove COMMAND ${CMAKE_COMMAND} -E rm -f ${windows_fixtures}/reference.rgb)
+set_tests_properties(windows_reference_remove PROPERTIES LABELS windows FIXTURES_CLEANUP windows_reference)
+
+cross_test(windows_capture windows PACKAGES windows REQUIRES windows_x86_64 windows_prefix
+           COMMAND bash ${windows_tests}/capture_test.sh $<TARGET_FILE:marivane-capture>
+                   ${PROJECT_SOURCE_DIR}/build-win/x86_64/marivane-capture.exe ${windows_fixtures})
+
+# The intro of either width, a case a test. The show's case measures the pace.
+set(windows_intro_needs_show windows_programs windows_reference)
+set(windows_intro_needs_follow windows_programs)
+set(windows_intro_needs_silent windows_reference)
+set(windows_intro_needs_interrupt windows_programs)
+set(windows_intro_needs_session)
+foreach(arch x86_64 i686)
+  set(packages windows)
+  if(arch STREQUAL i686)
+    list(APPEND packages windows_i686 windows_i686_wine)
+  endif()
+  foreach(case show follow silent interrupt session)
+    set(timing)
+    if(case STREQUAL show)
+      set(timing TIMING)
+    endif()
+    cross_test(windows_intro_${arch}_${case} windows ${timing} PACKAGES ${packages}
+               REQUIRES windows_${arch} windows_prefix ${windows_intro_needs_${case}}
+               COMMAND bash ${windows_tests}/intro_test.sh ${case} ${PROJECT_SOURCE_DIR}/build-win/${arch}/marivane.exe
+                       ${windows_fixtures})
+  endforeach()
+endforeach()
