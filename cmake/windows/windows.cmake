@@ -1,17 +1,7 @@
-# The Windows build (cross-compiled with mingw-w64 by ./build-windows): Windows
-# services in place of the POSIX ones, self-contained executables, the icon as a
-# resource of the intro's executable.
-
-if(CMAKE_CROSSCOMPILING)
-  # The resource embedder runs while building, so it is a program of the build
-  # machine, made by ./build-windows with the host's compiler.
-  set(MARIVANE_HOST_EMBED_RESOURCES "" CACHE FILEPATH "The resource embedder built for the build machine")
-  if(NOT EXISTS "${MARIVANE_HOST_EMBED_RESOURCES}")
-    message(FATAL_ERROR "MARIVANE_HOST_EMBED_RESOURCES must name the embedder built for the build machine")
-  endif()
-  add_executable(embed_resources IMPORTED GLOBAL)
-  set_target_properties(embed_resources PROPERTIES IMPORTED_LOCATION ${MARIVANE_HOST_EMBED_RESOURCES})
-endif()
+# The Windows build (cross-compiled with mingw-w64: the presets win64 and win32,
+# which ./build-windows runs): Windows services in place of the POSIX ones,
+# self-contained executables, the icon as a resource of the intro's executable,
+# and the zip (package.cmake).
 
 # The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
 # Windows has none, and the backend's X parts are replaced below.
@@ -59,3 +49,4 @@ function(marivane_windows_targets)
 endfunction()
 # The targets exist once the rest of the top-level file has run.
 cmake_language(DEFER CALL marivane_windows_targets)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
