@@ -108,18 +108,22 @@ debian_download() { # folder, source=version
 }
 
 # The unpacked tree of the source asked for, or of the version debian_download fell
-# back to (said on stderr); its .version says which.
+# back to (said on stderr); its .version says which. Builds that share the folder
+# (both Windows ones) fetch one at a time.
 debian_source_tree() { # folder, source=version
     local folder=$1 name=${2%%=*} wanted=${2#*=} used
     local tree=$folder/src/$name-${wanted#*:}
-    if [ ! -f "$tree/.version" ]; then
+    mkdir -p "$folder"
+    (
+        flock 9
+        [ -f "$tree/.version" ] && exit 0
         rm -rf "$tree"
-        used=$(debian_download "$folder" "$2") || { echo "cannot fetch the source of $2" >&2; return 1; }
-        local version=${used#*=}
+        used=$(debian_download "$folder" "$2") || { echo "cannot fetch the source of $2" >&2; exit 1; }
+        version=${used#*=}
         dpkg-source -x "$folder/src/${name}_${version#*:}.dsc" "$tree" > "$tree.log" 2>&1 ||
-            { cat "$tree.log" >&2; return 1; }
+            { cat "$tree.log" >&2; exit 1; }
         echo "$used" > "$tree/.version"
-    fi
+    ) 9> "$folder/fetch.lock" || return 1
     used=$(cat "$tree/.version")
     [ "$used" = "$2" ] || echo "WARNING: the archive serves no source of $2: ${used/=/ } is built instead" >&2
     echo "$tree"
