@@ -41,7 +41,8 @@ function(marivane_windows_targets)
     ${PROJECT_SOURCE_DIR}/platform/win32/x_pixels_win32.cpp)
 
   set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
-  file(WRITE ${icon_script} "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
+  # Written only when it changes, so that a new configure does not link the intro again.
+  file(CONFIGURE OUTPUT ${icon_script} CONTENT "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
   set_source_files_properties(${icon_script} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon.ico)
   target_sources(marivane PRIVATE ${icon_script})
   # A window program: no console opens beside it. The capture tool stays a console one.
