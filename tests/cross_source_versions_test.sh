@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The cross builds' libraries come from the sources of this machine's own packages:
 # each recipe asks for the versions apt-cache policy reports installed, its cache
-# key follows them (a new security revision rebuilds), and a cache that was built
-# was built for them. Offline: it reads the recipes, dpkg's and apt's state and the
+# key follows them (a new security revision rebuilds), and a cache built for them
+# was built from them or, where the archive serves none, from an earlier revision
+# of the same source. Offline: it reads the recipes, dpkg's and apt's state and the
 # caches' records.
 #   tests/cross_source_versions_test.sh SOURCE_FOLDER
 set -uo pipefail
@@ -47,14 +48,17 @@ EOF
 chmod +x "$fake_bin/dpkg-query"
 
 check_cache() { # name, the versions asked for, cache folder
-    local name=$1 asked=$2 cache=$3 built line wanted
+    local name=$1 asked=$2 cache=$3 built_for line wanted
     if [ ! -f "$cache/.built" ]; then
         echo "$name: no cache in $cache"
         return
     fi
-    built=$(grep -F = "$cache/.built")
-    [ "$built" = "$asked" ] ||
-        fail "$name: $cache was built for" $built "while the system has" $asked "(the build rebuilds it)"
+    built_for=$(grep -F = "$cache/.built")
+    # Its key is not the recipe's (see above), so the build does not reuse it.
+    if [ "$built_for" != "$asked" ]; then
+        echo "NOTE: $name: $cache was built for" $built_for "while the system has" $asked": the next build rebuilds it"
+        return
+    fi
     # What the archive served: the version asked for, or where it serves none, an earlier one of the same source.
     while read -r line; do
         wanted=$(grep "^${line%%=*}=" <<< "$asked")
@@ -64,6 +68,8 @@ check_cache() { # name, the versions asked for, cache folder
             echo "NOTE: $name: built from $line: the archive serves no source of $wanted"
         fi
     done < "$cache/.sources"
+    [ "$(cut -d= -f1 "$cache/.sources")" = "$(cut -d= -f1 <<< "$asked")" ] ||
+        fail "$name: $cache records the sources of" $(cut -d= -f1 "$cache/.sources") "instead of every library"
 }
 
 for entry in "${recipes[@]}"; do
