@@ -72,30 +72,33 @@ debian_apt() { # apt-get or apt-cache, state folder, arguments...
 debian_update_indexes() { # state folder
     local state=$1
     mkdir -p "$state/parts" "$state/lists/partial" "$state/cache/archives/partial"
-    debian_write_entries "$state/parts" &&
-        debian_apt apt-get "$state" update > "$state/update.log" 2>&1 || { cat "$state/update.log" >&2; return 1; }
+    debian_write_entries "$state/parts" || return 1
+    debian_apt apt-get "$state" update > "$state/update.log" 2>&1 || { cat "$state/update.log" >&2; return 1; }
 }
 
-# The versions of a source package in the indexes, the newest first, none newer than the one given.
+# The revisions of a source package's upstream version in the indexes, the newest
+# first, none newer than the one given.
 debian_versions_up_to() { # state folder, source=version
     local name=${2%%=*} version=${2#*=} candidate
     for candidate in $(debian_apt apt-cache "$1" showsrc "$name" 2> /dev/null | awk '/^Version:/ {print $2}' |
                        sort -u); do
-        dpkg --compare-versions "$candidate" le "$version" && echo "$candidate"
+        [ "${candidate%-*}" = "${version%-*}" ] && dpkg --compare-versions "$candidate" le "$version" &&
+            echo "$candidate"
     done | sort -r -V
 }
 
 # Downloads a source package into FOLDER/src and prints the source=version it got: the
 # version asked for, or where the archive does not serve that one (a mirror without
-# the security archive's sources), the newest before it.
+# the security archive's sources), the newest revision before it.
 debian_download() { # folder, source=version
     local state=$1/apt name=${2%%=*} candidate
     mkdir -p "$1/src"
     if [ ! -d "$state/lists" ]; then debian_update_indexes "$state" || return 1; fi
     # The indexes are fetched again when they lack the version (a new security revision).
-    if [ -z "$(debian_versions_up_to "$state" "$2" | head -n 1 | grep -Fx "${2#*=}")" ]; then
+    if [ "$(debian_versions_up_to "$state" "$2" | head -n 1)" != "${2#*=}" ]; then
         debian_update_indexes "$state" || return 1
     fi
+    echo "the archive's indexes have no revision of $2 up to that one" > "$1/src/fetch.log"
     for candidate in $(debian_versions_up_to "$state" "$2"); do
         if (cd "$1/src" && debian_apt apt-get "$state" source --download-only "$name=$candidate") \
                 > "$1/src/fetch.log" 2>&1; then

@@ -2,8 +2,8 @@
 # The cross builds' libraries come from the sources of this machine's own packages:
 # each recipe asks for the versions apt-cache policy reports installed, its cache
 # key follows them (a new security revision rebuilds), and a cache built for them
-# was built from them or, where the archive serves none, from an earlier revision
-# of the same source. Offline: it reads the recipes, dpkg's and apt's state and the
+# was built from them or, where the archive serves none, from an earlier Debian
+# revision of the same upstream version. Offline: it reads the recipes, dpkg's and apt's state and the
 # caches' records.
 #   tests/cross_source_versions_test.sh SOURCE_FOLDER
 set -uo pipefail
@@ -59,10 +59,12 @@ check_cache() { # name, the versions asked for, cache folder
         echo "NOTE: $name: $cache was built for" $built_for "while the system has" $asked": the next build rebuilds it"
         return
     fi
-    # What the archive served: the version asked for, or where it serves none, an earlier one of the same source.
+    # What the archive served: the version asked for, or where it serves none, an
+    # earlier revision of the same upstream version.
     while read -r line; do
         wanted=$(grep "^${line%%=*}=" <<< "$asked")
-        if [ -z "$wanted" ] || ! dpkg --compare-versions "${line#*=}" le "${wanted#*=}"; then
+        if [ -z "$wanted" ] || [ "${line%-*}" != "${wanted%-*}" ] ||
+            ! dpkg --compare-versions "${line#*=}" le "${wanted#*=}"; then
             fail "$name: $cache holds $line, which is not the source of" $asked
         elif [ "$line" != "$wanted" ]; then
             echo "NOTE: $name: built from $line: the archive serves no source of $wanted"
@@ -97,5 +99,5 @@ for entry in "${recipes[@]}"; do
     fi
     check_cache "$name" "$asked" "$root/$cache"
 done
-[ "$failed" = 0 ] && echo "cross source versions: all as installed"
+[ "$failed" = 0 ] && echo "cross source versions: no fault"
 [ "$failed" = 0 ]
