@@ -1,27 +1,15 @@
-# The intro as a web page, built with emscripten: the program and its backend on
-# the browser's HTML5 interfaces, the music player for the audio worklet, and the
-# static site that holds them. ./build-web configures it.
-set(MARIVANE_WEB_EMBED "" CACHE FILEPATH "The resource embedder, built for the build machine")
-set(MARIVANE_WEB_XMP "" CACHE PATH "libxmp built for WebAssembly: include/ and lib/")
+# The intro as a web page, built with emscripten (the preset web, which ./build-web
+# runs): the program and its backend on the browser's HTML5 interfaces, the music
+# player for the audio worklet, and the static site that holds them.
+set(MARIVANE_WEB_XMP "${PROJECT_SOURCE_DIR}/build-wasm/deps/xmp" CACHE PATH
+    "libxmp built for WebAssembly (cmake/web/deps.sh): include/ and lib/")
 set(MARIVANE_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the site is written")
-if(NOT EXISTS "${MARIVANE_WEB_EMBED}" OR NOT EXISTS "${MARIVANE_WEB_XMP}/lib/libxmp.a")
-  message(FATAL_ERROR "The web build needs MARIVANE_WEB_EMBED and MARIVANE_WEB_XMP: run ././build-web")
+if(NOT EXISTS "${MARIVANE_WEB_XMP}/lib/libxmp.a")
+  message(FATAL_ERROR "No libxmp for WebAssembly in ${MARIVANE_WEB_XMP}: ./build-web builds it")
 endif()
 
-# The resources, embedded by the build machine's own embedder (a build-time program).
-file(STRINGS resources/marivane.rc web_resource_lines REGEX "^[^#]")
-set(web_resource_files "")
-foreach(line IN LISTS web_resource_lines)
-  string(REGEX MATCH "[^ \t]+$" file_name "${line}")
-  list(APPEND web_resource_files ${PROJECT_SOURCE_DIR}/resources/${file_name})
-endforeach()
-set(web_resource_source ${CMAKE_BINARY_DIR}/resource_data.cpp)
-add_custom_command(
-  OUTPUT ${web_resource_source}
-  COMMAND ${MARIVANE_WEB_EMBED} ${PROJECT_SOURCE_DIR}/resources/marivane.rc ${web_resource_source}
-  DEPENDS ${PROJECT_SOURCE_DIR}/resources/marivane.rc ${web_resource_files}
-  COMMENT "Embedding the resources"
-  VERBATIM)
+# The resources, embedded by the build machine's own embedder.
+add_subdirectory(resources)
 
 add_executable(marivane_web
   ${marivane_intro_sources}
@@ -37,9 +25,9 @@ add_executable(marivane_web
   platform/web/window_web.cpp
   app/web/main_web.cpp
   app/web/screens.cpp
-  ${web_resource_source}
 )
 target_include_directories(marivane_web PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(marivane_web PRIVATE marivane_resources)
 # The message loop blocks; asyncify lets it wait for the display's refresh and
 # the page's events. The memory never grows, so the canvas's view of it stays valid.
 set(web_link_options

@@ -1,5 +1,6 @@
 # Cross-compiling for Windows with Debian's mingw-w64 (the posix threading variant:
-# the win32 one has no std::thread). The including file sets mingw_triple first.
+# the win32 one has no std::thread). The including file sets mingw_triple and
+# mingw_arch first.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${mingw_processor})
 set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
@@ -7,9 +8,17 @@ set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
 set(CMAKE_AR ${mingw_triple}-ar)
 set(CMAKE_RANLIB ${mingw_triple}-ranlib)
+set(CMAKE_OBJDUMP ${mingw_triple}-objdump)
 
-# Libraries and packages come from the compiler's own tree and from the prefix the
-# dependencies were installed into; programs always from the build machine.
+# The libraries built from Debian's sources (cmake/windows/deps.sh, run by ./build-windows).
+get_filename_component(mingw_deps "${CMAKE_CURRENT_LIST_DIR}/../../build-win/deps/${mingw_arch}" ABSOLUTE)
+set(MARIVANE_WINDOWS_PREFIX ${mingw_deps} CACHE PATH "The static libraries for Windows: include/, lib/")
+# Their pkg-config files, and none of the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} ${MARIVANE_WINDOWS_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Libraries and packages come from the compiler's own tree and from that prefix;
+# programs always from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${MARIVANE_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

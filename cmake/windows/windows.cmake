@@ -1,17 +1,7 @@
-# The Windows build (cross-compiled with mingw-w64 by ./build-windows): Windows
-# services in place of the POSIX ones, self-contained executables, the icon as a
-# resource of the intro's executable.
-
-if(CMAKE_CROSSCOMPILING)
-  # The resource embedder runs while building, so it is a program of the build
-  # machine, made by ./build-windows with the host's compiler.
-  set(MARIVANE_HOST_EMBED_RESOURCES "" CACHE FILEPATH "The resource embedder built for the build machine")
-  if(NOT EXISTS "${MARIVANE_HOST_EMBED_RESOURCES}")
-    message(FATAL_ERROR "MARIVANE_HOST_EMBED_RESOURCES must name the embedder built for the build machine")
-  endif()
-  add_executable(embed_resources IMPORTED GLOBAL)
-  set_target_properties(embed_resources PROPERTIES IMPORTED_LOCATION ${MARIVANE_HOST_EMBED_RESOURCES})
-endif()
+# The Windows build (cross-compiled with mingw-w64: the presets win64 and win32,
+# which ./build-windows runs): Windows services in place of the POSIX ones,
+# self-contained executables, the icon as a resource of the intro's executable,
+# and the zip (package.cmake).
 
 # The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
 # Windows has none, and the backend's X parts are replaced below.
@@ -51,7 +41,8 @@ function(marivane_windows_targets)
     ${PROJECT_SOURCE_DIR}/platform/win32/x_pixels_win32.cpp)
 
   set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
-  file(WRITE ${icon_script} "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
+  # Written only when it changes, so that a new configure does not link the intro again.
+  file(CONFIGURE OUTPUT ${icon_script} CONTENT "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
   set_source_files_properties(${icon_script} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon.ico)
   target_sources(marivane PRIVATE ${icon_script})
   # A window program: no console opens beside it. The capture tool stays a console one.
@@ -59,3 +50,4 @@ function(marivane_windows_targets)
 endfunction()
 # The targets exist once the rest of the top-level file has run.
 cmake_language(DEFER CALL marivane_windows_targets)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,0 +1,51 @@
+# The Windows package, marivane-windows-ARCH.zip at the top of the source tree
+# (CPack's ZIP generator): the programs and the texts, these with Windows line ends.
+# Every build checks first that the programs import only system DLLs.
+
+# The 32-bit package is the intro alone: captures are made on 64-bit systems.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(windows_arch x86_64)
+  set(windows_programs marivane marivane-capture)
+else()
+  set(windows_arch i686)
+  set(windows_programs marivane)
+endif()
+
+# The texts, converted when they change (they are read while configuring).
+set(windows_texts README.md README.md cmake/windows/RUNNING.txt RUNNING.txt LICENSE LICENSE.txt)
+set(windows_text_dir ${PROJECT_BINARY_DIR}/package_texts)
+while(windows_texts)
+  list(POP_FRONT windows_texts source name)
+  file(READ ${PROJECT_SOURCE_DIR}/${source} text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${windows_text_dir}/${name} "${text}")
+  install(FILES ${windows_text_dir}/${name} DESTINATION .)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+endwhile()
+
+function(marivane_windows_package)
+  if(NOT windows_arch STREQUAL "x86_64")
+    set_target_properties(marivane-capture PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+  install(TARGETS ${windows_programs} RUNTIME DESTINATION .)
+  # Only DLLs every Windows has: nothing from the compiler or the libraries may be
+  # left for the user to find. The stamp is written only when the check passes.
+  set(stamp ${PROJECT_BINARY_DIR}/system_dlls.stamp)
+  list(TRANSFORM windows_programs PREPEND "$<TARGET_FILE:" OUTPUT_VARIABLE program_files)
+  list(TRANSFORM program_files APPEND ">")
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} "-DPROGRAMS=${program_files}" -DSTAMP=${stamp}
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/system_dlls.cmake
+    DEPENDS ${windows_programs} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/system_dlls.cmake
+    COMMENT "Checking that the programs import only system DLLs"
+    VERBATIM)
+  add_custom_target(system_dlls ALL DEPENDS ${stamp})
+endfunction()
+cmake_language(DEFER CALL marivane_windows_package)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME marivane-windows-${windows_arch})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR})
+include(CPack)

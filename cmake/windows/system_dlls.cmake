@@ -1,0 +1,30 @@
+# Fails unless every program given imports only DLLs that every Windows has;
+# writes STAMP when they all do.
+#   cmake -DOBJDUMP=... -DPROGRAMS="a.exe;b.exe" -DSTAMP=... -P system_dlls.cmake
+cmake_minimum_required(VERSION 3.25)
+set(allowed advapi32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll setupapi.dll
+            shell32.dll user32.dll version.dll winmm.dll)
+file(REMOVE ${STAMP})
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${program}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+  list(TRANSFORM lines REPLACE "DLL Name: " "")
+  if(NOT lines)
+    message(FATAL_ERROR "${OBJDUMP} found no imports in ${program}")
+  endif()
+  get_filename_component(name ${program} NAME)
+  foreach(dll IN LISTS lines)
+    # Windows compares the names without case.
+    string(TOLOWER ${dll} lower)
+    if(NOT lower IN_LIST allowed)
+      message(FATAL_ERROR "${name} imports ${dll}, which is not a system DLL")
+    endif()
+  endforeach()
+  file(SIZE ${program} size)
+  list(JOIN lines " " imports)
+  message(STATUS "${name}: ${size} bytes, imports: ${imports}")
+endforeach()
+file(TOUCH ${STAMP})
