@@ -42,7 +42,8 @@ bool load_font()
     ResourceData resource{};
     if (!i_find_resource(resource_bitmap, "FONT", &resource)) return false;
     if (!decode_dib(resource.data, resource.size, picture.font)) return false;
-    for (int32_t i = 0; i < 256; ++i) picture.font_indices[i] = nearest_palette_index(picture.palette.entries, picture.font.colours[i]);
+    for (int32_t i = 0; i < 256; ++i)
+        picture.font_indices[i] = nearest_palette_index(picture.palette.entries, picture.font.colours[i]);
     return true;
 }
 
