@@ -4,19 +4,15 @@
 #include "platform/i_end_request.h"
 #include "platform/i_system.h"
 
-uint32_t end_request = 0;
-
-void note_end_request(uint32_t cause)
-{
-    if (end_request != 0 || cause == 0) return;
-    end_request = cause;
-    i_report_end(cause);
-}
+bool end_reported = false;
 
 bool end_was_requested()
 {
-    note_end_request(i_end_requested());
-    return end_request != 0;
+    uint32_t cause = i_end_requested();
+    if (cause == 0) return false;
+    if (!end_reported) i_report_end(cause);
+    end_reported = true;
+    return true;
 }
 
 void release_all()

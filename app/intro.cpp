@@ -77,7 +77,8 @@ int32_t report_startup_failure(int32_t code, const char* message)
     std::snprintf(text, sizeof text, "%s", message);
     release_all();
     i_message_box(window_title, text);
-    destroy_main_window();
+    // Closed as the system closes it: destroyed, then the destroy message's hand-over.
+    dispatch_message({msg_close, 0});
     return code;
 }
 

@@ -48,7 +48,7 @@ int32_t window_procedure(const Message& message)
         return 0;
     case msg_end_request:
         // In any phase at once, and without the hand-over.
-        note_end_request(message.wparam);
+        end_was_requested();
         destroy_main_window();
         return 0;
     default:
@@ -61,7 +61,13 @@ void destroy_main_window()
     if (!main_window) return;
     i_destroy_window();
     main_window = false;
-    window_procedure({msg_destroy, 0});
+}
+
+void dispatch_message(const Message& message)
+{
+    bool had_window = main_window;
+    window_procedure(message);
+    if (had_window && !main_window) window_procedure({msg_destroy, 0});
 }
 
 void post_close_request()
@@ -76,7 +82,7 @@ int32_t run_message_loop()
         if (i_peek_message(&message)) {
             message = i_get_message();
             if (message.id == msg_quit) return static_cast<int32_t>(message.wparam);
-            window_procedure(message);
+            dispatch_message(message);
         } else if (app_active) {
             render_frame();
         } else {

@@ -10,8 +10,12 @@ extern bool main_window;
 extern bool app_active;
 
 int32_t window_procedure(const Message& message);
-// Destroys the window; its destroy message is handled at once.
+// Destroys the window. Its destroy message (the release and the hand-over) follows
+// once the message being handled is done, never inside another message's handling.
 void destroy_main_window();
+// Hands one message to the window procedure; when the window went away meanwhile,
+// its destroy message next, before anything else.
+void dispatch_message(const Message& message);
 void post_close_request();
 // Handles one waiting message per turn, draws a frame when none waits and the
 // program is active, and blocks otherwise. Returns the quit message's code.

@@ -18,6 +18,7 @@ set(marivane_intro_sources
   effects/waves.cpp
   effects/writer.cpp
   music/music.cpp
+  platform/end_latch.cpp
   platform/message_queue.cpp
   platform/pacing/pacer.cpp
   platform/pacing/refresh_probe.cpp

@@ -49,6 +49,17 @@ bool restore_image(const SceneImage& image)
     return true;
 }
 
+// The flip only swaps the buffers; the device then shows the new visible frame
+// through the palette attached to it (none attached yet: nothing to show). A busy or
+// lost answer from either goes through the recovery as one call.
+DrawResult flip_and_show()
+{
+    Surface* primary = display.primary_surface;
+    if (DrawResult flipped = i_flip(primary); flipped != draw_ok) return flipped;
+    if (!primary->palette) return draw_ok;
+    return i_video_present(*primary, *primary->palette);
+}
+
 } // namespace
 
 DisplaySetup create_display()
@@ -128,7 +139,7 @@ void unlock_surface(Surface* surface)
 
 int32_t present_frame()
 {
-    return with_recovery([] { return i_flip(display.primary_surface); });
+    return with_recovery(flip_and_show);
 }
 
 void read_palette(PaletteEntry entries[256])

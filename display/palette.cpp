@@ -70,15 +70,27 @@ void apply_fixed_entries(PaletteEntry entries[256])
     set(251, 15, 10, 100);   // the scene's background
 }
 
-Palette* load_palette_from_image(const char* name)
+void image_palette_entries(const char* name, PaletteEntry entries[256])
 {
-    PaletteEntry entries[256];
     default_palette(entries);
     ResourceData resource{};
     if (i_find_resource(resource_bitmap, name, &resource))
         take_resource_colours(resource, entries);
     else
         take_file_colours(name, entries);
+    keep_system_entries(entries);
+}
+
+void display_palette_entries(PaletteEntry entries[256])
+{
+    image_palette_entries("LOGO", entries);
+    apply_fixed_entries(entries);
+}
+
+Palette* load_palette_from_image(const char* name)
+{
+    PaletteEntry entries[256];
+    image_palette_entries(name, entries);
     Palette* palette = nullptr;
     i_create_palette(entries, false, &palette);
     return palette;
@@ -101,14 +113,8 @@ uint8_t nearest_palette_index(const PaletteEntry entries[256], Rgb colour)
 
 int32_t create_display_palette()
 {
-    Palette* first = load_palette_from_image("LOGO");
     PaletteEntry entries[256];
-    if (first)
-        i_get_palette_entries(first, entries);
-    else
-        default_palette(entries);
-    i_release_palette(first);
-    apply_fixed_entries(entries);
+    display_palette_entries(entries);
     DrawResult result = i_create_palette(entries, true, &display.display_palette);
     i_attach_palette(display.primary_surface, display.display_palette);
     return result;

@@ -28,6 +28,14 @@ struct Palette {
     uint32_t generation;     // bumped on every write, so a presenter knows to rebuild its table
 };
 
+// What a palette without the full 256 makes of its entries: the first and last stay
+// the system's black and white (their flags are kept).
+inline void keep_system_entries(PaletteEntry entries[256])
+{
+    entries[0] = {0, 0, 0, entries[0].flags};
+    entries[255] = {255, 255, 255, entries[255].flags};
+}
+
 struct Surface {
     int32_t width = 0;
     int32_t height = 0;
@@ -66,8 +74,9 @@ void i_get_palette_entries(const Palette* palette, PaletteEntry out[256]);
 void i_set_palette_entries(Palette* palette, const PaletteEntry entries[256]);
 void i_attach_palette(Surface* surface, Palette* palette);
 
-// Flip of a chain: the back buffer becomes visible, the buffers swap, and the
-// backend presents the visible pixels through the attached palette.
+// Flip of a chain: the back buffer becomes visible and the buffers swap, in memory
+// only. Showing the visible pixels through the attached palette is the display
+// device's part (i_video_present), asked for by whoever flipped.
 DrawResult i_flip(Surface* primary);
 
 // Every live surface marked lost, as a device reset or a display switch takes them.

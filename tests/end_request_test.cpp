@@ -3,6 +3,7 @@
 #include "app/window.h"
 #include "intro_fixture.h"
 #include "music/music.h"
+#include "platform/end_latch.h"
 #include "platform/headless/headless_end.h"
 #include "platform/i_end_request.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(EndRequestTest, EndsEveryPhaseAtOnceWithoutTheHandOver)
         headless_post_after(c.end_after, {msg_end_request, c.cause});
         std::string printed = run_intro_capturing();
         EXPECT_EQ(run.presents.size(), c.end_after) << c.phase;
-        EXPECT_EQ(end_request, c.cause) << c.phase;
+        EXPECT_EQ(i_end_requested(), c.cause) << c.phase;
         EXPECT_EQ(printed.find("would start"), std::string::npos) << c.phase;
         expect_released(c.phase);
     }
@@ -98,4 +100,37 @@ TEST_F(EndRequestTest, DuringTheStartUpPauseNoWindowIsMade)
     EXPECT_LT(headless.slept_ms, module_pause_ms);
     EXPECT_EQ(printed.find("would start"), std::string::npos);
     expect_released("pause");
+}
+
+TEST(EndLatch, TheFirstCauseStaysAndOneTakerActsOnIt)
+{
+    clear_end_request();
+    EXPECT_FALSE(latch_end_request(0)) << "0 is no request";
+    EXPECT_EQ(take_end_request(EndTaker::loop), 0u) << "nothing to take yet";
+    EXPECT_EQ(end_request_taker(), EndTaker::nobody);
+    EXPECT_TRUE(latch_end_request(sigterm));
+    EXPECT_FALSE(latch_end_request(end_display_lost));
+    EXPECT_EQ(end_request_cause(), sigterm);
+    EXPECT_EQ(take_end_request(EndTaker::loop), sigterm);
+    EXPECT_EQ(take_end_request(EndTaker::loop), 0u) << "taken once";
+    EXPECT_EQ(take_end_request(EndTaker::at_once), 0u);
+    EXPECT_EQ(end_request_taker(), EndTaker::loop);
+    EXPECT_EQ(end_request_cause(), sigterm) << "taking leaves the cause";
+    clear_end_request();
+}
+
+TEST(EndLatch, OfTwoThreadsTakingAtOnceExactlyOneGetsIt)
+{
+    for (int round = 0; round < 200; ++round) {
+        clear_end_request();
+        latch_end_request(sigterm);
+        uint32_t got[2] = {};
+        std::thread watcher([&] { got[1] = take_end_request(EndTaker::at_once); });
+        got[0] = take_end_request(EndTaker::loop);
+        watcher.join();
+        ASSERT_EQ(got[0] + got[1], sigterm) << "round " << round;
+        EndTaker winner = got[0] ? EndTaker::loop : EndTaker::at_once;
+        ASSERT_EQ(end_request_taker(), winner) << "round " << round;
+    }
+    clear_end_request();
 }

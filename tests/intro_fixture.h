@@ -39,7 +39,7 @@ inline void reset_app_state()
     tag_slide = {};
     app_active = false;
     main_window = false;
-    end_request = 0;
+    end_reported = false;
 }
 
 // A fresh headless process whose presents are recorded into `run`.

@@ -2,7 +2,9 @@
 // waiting message always comes before a frame.
 #include "app/transitions.h"
 #include "app/window.h"
+#include "display/display.h"
 #include "intro_fixture.h"
+#include "platform/headless/headless_end.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +136,32 @@ TEST(MessageLoop, TheOpeningRunsTwoHundredTwentyFrames)
     ASSERT_EQ(run.presents.size(), opening_frames + 1);
     for (uint32_t i = 0; i + 1 < opening_frames; ++i) ASSERT_EQ(run.presents[i].phase, Opening) << i;
     EXPECT_EQ(run.presents[opening_frames].phase, Show);
+}
+
+// The message that destroys the window only destroys it; the release and the quit
+// come with the destroy message that the loop hands over next, never from inside
+// the first message's handling.
+TEST(MessageLoop, TheDestroyMessageFollowsTheHandlerThatDestroyedTheWindow)
+{
+    constexpr uint32_t sigterm = 15;
+    for (Message m : {Message{msg_close, 0}, Message{msg_end_request, sigterm}}) {
+        for (bool through_loop : {false, true}) {
+            IntroRun run;
+            start_headless(run);
+            ASSERT_EQ(init_intro(), 0);
+            if (m.id == msg_end_request) headless_request_end(sigterm);
+            if (through_loop)
+                dispatch_message(m);
+            else
+                window_procedure(m);
+            EXPECT_FALSE(headless.window_exists) << m.id;
+            EXPECT_EQ(display.device, !through_loop) << m.id << " released: " << through_loop;
+            Message next{msg_activate_app, 0};
+            bool quit_waits = false;
+            while (i_peek_message(&next) && !quit_waits) quit_waits = i_get_message().id == msg_quit;
+            EXPECT_EQ(quit_waits, through_loop) << m.id;
+            if (!through_loop) window_procedure({msg_destroy, 0});
+            headless_request_end(0);
+        }
+    }
 }

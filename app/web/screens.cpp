@@ -21,7 +21,6 @@ constexpr uint8_t key = 0; // the font's transparent index
 
 struct ScreenPicture {
     Surface frame;
-    PaletteEntry entries[256];
     Palette palette;
     Bitmap font;
     uint8_t font_indices[256]; // the font's colours as display indices
@@ -29,19 +28,13 @@ struct ScreenPicture {
 
 ScreenPicture picture;
 
-// The display palette as the intro builds it: the logo's colours and the fixed entries.
+// The intro's display palette.
 void build_palette()
 {
-    Palette* from_logo = load_palette_from_image("LOGO");
-    if (from_logo)
-        i_get_palette_entries(from_logo, picture.entries);
-    else
-        default_palette(picture.entries);
-    i_release_palette(from_logo);
-    apply_fixed_entries(picture.entries);
-    std::memcpy(picture.palette.entries, picture.entries, sizeof picture.entries);
+    PaletteEntry entries[256];
+    display_palette_entries(entries);
     picture.palette.allow_256 = true;
-    ++picture.palette.generation;
+    i_set_palette_entries(&picture.palette, entries);
 }
 
 bool load_font()
@@ -49,7 +42,8 @@ bool load_font()
     ResourceData resource{};
     if (!i_find_resource(resource_bitmap, "FONT", &resource)) return false;
     if (!decode_dib(resource.data, resource.size, picture.font)) return false;
-    for (int32_t i = 0; i < 256; ++i) picture.font_indices[i] = nearest_palette_index(picture.entries, picture.font.colours[i]);
+    for (int32_t i = 0; i < 256; ++i)
+        picture.font_indices[i] = nearest_palette_index(picture.palette.entries, picture.font.colours[i]);
     return true;
 }
 

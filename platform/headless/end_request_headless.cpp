@@ -1,6 +1,7 @@
-// End requests on the headless backend: none come from the system (a scripted
-// msg_end_request stands for one in the message loop), and a test may set one for
+// End requests on the headless backend: none come from the system. A scripted
+// msg_end_request stands for one in the message loop, and a test may latch one for
 // the waits outside it. The pause passes in virtual time.
+#include "platform/end_latch.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_end.h"
 #include "platform/i_end_request.h"
@@ -8,27 +9,22 @@
 
 #include <cstdio>
 
-namespace {
-
-uint32_t requested = 0;
-
-} // namespace
-
 void headless_request_end(uint32_t cause)
 {
-    requested = cause;
+    if (cause == 0) clear_end_request();
+    latch_end_request(cause);
 }
 
 void i_catch_end_requests() {}
 
 uint32_t i_end_requested()
 {
-    return requested;
+    return end_request_cause();
 }
 
 bool i_pause_unless_ended(uint32_t milliseconds)
 {
-    if (requested != 0) return false;
+    if (end_request_cause() != 0) return false;
     i_sleep_ms(milliseconds);
     return true;
 }

@@ -1,6 +1,7 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_device.h"
+#include "platform/end_latch.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
 #include "platform/message_queue.h"
@@ -27,6 +28,14 @@ void push(Message message)
     queue_push(queue, message);
 }
 
+// A scripted end request stands for one from outside: latched as a real backend
+// latches it before its message goes out.
+void deliver(Message message)
+{
+    if (message.id == msg_end_request) latch_end_request(message.wparam);
+    push(message);
+}
+
 // Moves every scripted message that is due into the queue, in script order.
 void deliver_due(bool force_next)
 {
@@ -39,7 +48,7 @@ void deliver_due(bool force_next)
             forced = true;
         }
         if (due)
-            push(script[i].message);
+            deliver(script[i].message);
         else
             script[kept++] = script[i];
     }
@@ -54,6 +63,7 @@ void headless_reset()
     queue = MessageQueue{};
     script_length = 0;
     headless_device_reset();
+    clear_end_request();
 }
 
 void headless_post_after(uint32_t after_presents, Message message)

@@ -35,7 +35,7 @@ struct HeadlessState {
 
 extern HeadlessState headless;
 
-// Back to a fresh process: no window, empty queue and script, clocks at zero.
+// Back to a fresh process: no window, empty queue and script, no end request, clocks at zero.
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);

@@ -2,5 +2,5 @@
 #pragma once
 #include <cstdint>
 
-// What i_end_requested() reports from now on (0: none).
+// An end request with that cause, unless one is latched already; 0: none any more.
 void headless_request_end(uint32_t cause);

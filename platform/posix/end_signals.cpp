@@ -1,7 +1,9 @@
-// The end signals' handler does no work: it records the first signal and makes a
-// pipe readable. Whoever waits includes the pipe in the wait. A signal that reports
-// a fault of the program removes the temporary files and then has its way.
+// The end signals' handler does no work: it latches the first end request (the
+// signal's number) and makes a pipe readable. Whoever waits includes the pipe in
+// the wait. A signal that reports a fault of the program removes the temporary
+// files and then has its way.
 #include "platform/posix/end_signals.h"
+#include "platform/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/posix/temp_files_posix.h"
 #include "platform/posix/write_signals.h"
@@ -36,7 +38,6 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 constexpr size_t fault_stack_size = 64 * 1024;
 
 struct EndSignals {
-    volatile sig_atomic_t caught = 0;
     int wake_pipe[2] = {-1, -1};
     sigset_t set{};
     // The action each fault signal had before, which it gets back when it comes.
@@ -48,7 +49,7 @@ EndSignals signals;
 void on_end_signal(int number)
 {
     int saved_errno = errno;
-    if (signals.caught == 0) signals.caught = number;
+    latch_end_request(uint32_t(number));
     char byte = 1;
     // Non-blocking: a pipe already full is readable anyway.
     ssize_t written = write(signals.wake_pipe[1], &byte, 1);
@@ -129,11 +130,6 @@ void catch_end_signals()
     catch_fault_signals();
 }
 
-int end_signal_caught()
-{
-    return signals.caught;
-}
-
 int end_signal_fd()
 {
     return signals.wake_pipe[0];
@@ -143,7 +139,7 @@ bool wait_for_fd_or_end(int fd, int milliseconds)
 {
     int64_t deadline = now_ms() + milliseconds;
     for (;;) {
-        if (signals.caught != 0) return true;
+        if (end_request_cause() != 0) return true;
         pollfd watched[2] = {{signals.wake_pipe[0], POLLIN, 0}, {fd, POLLIN, 0}};
         int timeout = -1;
         if (milliseconds >= 0) {
@@ -153,7 +149,7 @@ bool wait_for_fd_or_end(int fd, int milliseconds)
         }
         int ready = poll(watched, 2, timeout);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return signals.caught != 0;
+        if (ready < 0) return end_request_cause() != 0;
         if (watched[0].revents != 0) return true;
         if (watched[1].revents != 0) return false;
         if (ready == 0) return false;

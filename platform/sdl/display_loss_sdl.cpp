@@ -3,6 +3,8 @@
 // fails, later calls on the dead connection return at once, and the program ends
 // in order through its message loop.
 #include "platform/sdl/display_loss_sdl.h"
+#include "platform/end_latch.h"
+#include "platform/i_end_request.h"
 #include "platform/sdl/end_request_sdl.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -47,7 +49,9 @@ bool wayland_connection_failed()
 void note_display_lost()
 {
     // Once: the wake-up itself may meet the dead connection and come back here.
-    if (!lost.exchange(true)) wake_event_loop();
+    if (lost.exchange(true)) return;
+    latch_end_request(end_display_lost);
+    wake_event_loop();
 }
 
 void watch_display_loss()

@@ -1,14 +1,15 @@
 // End requests on the SDL backend: the signals caught on POSIX and the loss of the
-// display. A thread of its own waits for the signal pipe, so that a drawing thread
-// blocked in SDL_WaitEvent hears of a signal through SDL's own queue. A main thread
+// display, both latched in platform/end_latch. A thread of its own waits for the
+// signal pipe, so that a drawing thread blocked in SDL_WaitEvent hears of a signal
+// through SDL's own queue. A main thread
 // blocked in the display server (one that stopped answering) hears of nothing: when
 // it has not taken the request in time, the watcher ends the program itself. The same
 // thread gives up on a display server that does not answer the connection.
+#include "platform/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/i_sound.h"
 #include "platform/posix/end_at_once.h"
 #include "platform/posix/end_signals.h"
-#include "platform/sdl/display_loss_sdl.h"
 #include "platform/sdl/end_request_sdl.h"
 
 #include <SDL.h>
@@ -32,12 +33,9 @@ namespace {
 constexpr int64_t take_limit_ms = 900;
 constexpr int64_t opening_limit_ms = 5000;
 
-enum Taker : int { nobody, the_loop, the_watcher };
 constexpr int64_t given_up = -1; // the opening's deadline once the watcher acted on it
 
 struct EndWatch {
-    uint32_t first_cause = 0;              // the main thread's: what i_end_requested said first
-    std::atomic<int> taker{nobody};        // who acts on the first end request
     std::atomic<int64_t> opening_deadline{0}; // while the display is being opened; else 0
     int opening_pipe[2] = {-1, -1};        // tells the watcher that the opening began
     bool watcher_running = false;          // no thread could be made: the loop looks itself
@@ -88,18 +86,21 @@ void wait_for_signal()
 
 void end_unless_taken(int64_t signal_seen)
 {
-    int number = end_signal_caught();
-    if (number == 0) return;
+    if (end_request_cause() == 0) return;
     while (now_ms() - signal_seen < take_limit_ms) {
-        if (watch.taker.load() != nobody) return;
+        if (end_request_taker() != EndTaker::nobody) return;
         poll(nullptr, 0, 10);
     }
-    int expected = nobody;
-    if (!watch.taker.compare_exchange_strong(expected, the_watcher)) return;
-    const char* name = sigabbrev_np(number);
+    uint32_t cause = take_end_request(EndTaker::at_once);
+    if (cause == 0) return;
     char line[96];
-    std::snprintf(line, sizeof line, "marivane: SIG%s received; the display does not answer, ending\n",
-                  name ? name : "?");
+    if (cause == end_display_lost) {
+        std::snprintf(line, sizeof line, "marivane: the display went away and does not answer; ending\n");
+    } else {
+        const char* name = sigabbrev_np(int(cause));
+        std::snprintf(line, sizeof line, "marivane: SIG%s received; the display does not answer, ending\n",
+                      name ? name : "?");
+    }
     end_at_once(line);
 }
 
@@ -144,16 +145,18 @@ bool end_watcher_running()
     return watch.watcher_running;
 }
 
+uint32_t take_end_request_for_loop()
+{
+    uint32_t cause = take_end_request(EndTaker::loop);
+    // Too late: the watcher is ending the program with the line that says so.
+    if (end_request_taker() == EndTaker::at_once) wait_for_end_at_once();
+    return cause;
+}
+
 uint32_t i_end_requested()
 {
-    if (watch.first_cause != 0) return watch.first_cause;
-    uint32_t cause = 0;
-    if (int number = end_signal_caught()) cause = uint32_t(number);
-    else if (display_lost()) cause = end_display_lost;
-    if (cause == 0) return 0;
-    int expected = nobody;
-    if (!watch.taker.compare_exchange_strong(expected, the_loop)) wait_for_end_at_once();
-    watch.first_cause = cause;
+    uint32_t cause = end_request_cause();
+    if (cause != 0) take_end_request_for_loop();
     return cause;
 }
 

@@ -2,6 +2,7 @@
 // SDL's box waits in a loop no signal ends, and on X it forks a process of its own
 // for the box; the group lets an end request take every process of the box down at
 // once, and each of them dies with its parent, even when that is killed.
+#include "platform/end_latch.h"
 #include "platform/i_window.h"
 #include "platform/posix/end_signals.h"
 #include "platform/sdl/display_loss_sdl.h"
@@ -41,7 +42,7 @@ void die_with_parent()
 bool wait_for_box(int box_open, int display_watch)
 {
     for (;;) {
-        if (end_signal_caught() != 0 || display_lost()) return false;
+        if (end_request_cause() != 0) return false;
         pollfd watched[3] = {{end_signal_fd(), POLLIN, 0}, {display_watch, POLLIN, 0}, {box_open, POLLIN, 0}};
         int ready = poll(watched, 3, -1);
         if (ready < 0 && errno == EINTR) continue;

@@ -19,7 +19,6 @@ WindowMode sdl_window_mode = window_full_screen;
 namespace {
 
 MessageQueue queue;
-bool end_request_delivered = false;
 
 // Events the intro has no use for are not queued at all, so that a burst of typing
 // costs SDL's queue one entry per key.
@@ -97,14 +96,11 @@ void let_go_of_lost_display()
     end_events_closing();
 }
 
+// The one message for the end request, the first time the loop takes it.
 void take_end_request()
 {
     let_go_of_lost_display();
-    if (end_request_delivered) return;
-    uint32_t cause = i_end_requested();
-    if (cause == 0) return;
-    end_request_delivered = true;
-    push({msg_end_request, cause});
+    if (uint32_t cause = take_end_request_for_loop()) push({msg_end_request, cause});
 }
 
 // Takes SDL's events only while they fit: what does not stays in SDL's queue for a

@@ -2,7 +2,6 @@
 // empty or not wholly inside its surfaces draws nothing, which the effects rely on
 // to let things slide off an edge.
 #include "platform/soft/soft_surface.h"
-#include "platform/i_video.h"
 
 #include <algorithm>
 #include <array>
@@ -331,11 +330,7 @@ void i_get_palette_entries(const Palette* palette, PaletteEntry out[256])
 void i_set_palette_entries(Palette* palette, const PaletteEntry entries[256])
 {
     std::memcpy(palette->entries, entries, sizeof(palette->entries));
-    // A palette without the full 256 keeps its first and last entries for the system.
-    if (!palette->allow_256) {
-        palette->entries[0] = {0, 0, 0, entries[0].flags};
-        palette->entries[255] = {255, 255, 255, entries[255].flags};
-    }
+    if (!palette->allow_256) keep_system_entries(palette->entries);
     ++palette->generation;
 }
 
@@ -350,8 +345,7 @@ DrawResult soft_flip(Surface* primary)
     for (Surface* s : {primary, primary->attached_back})
         if (DrawResult state = surface_state(s); state != draw_ok) return state;
     std::swap(primary->pixels, primary->attached_back->pixels);
-    if (!primary->palette) return draw_ok;
-    return i_video_present(*primary, *primary->palette);
+    return draw_ok;
 }
 
 void i_mark_all_lost()

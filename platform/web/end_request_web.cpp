@@ -1,5 +1,7 @@
 // End requests on the page: a page gets no signals and loses no display; closing
-// the tab ends everything with it. The start-up pause passes on the page's clocks.
+// the tab ends everything with it, so nothing ever latches one. The start-up pause
+// passes on the page's clocks.
+#include "platform/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/i_timer.h"
 
@@ -7,7 +9,7 @@ void i_catch_end_requests() {}
 
 uint32_t i_end_requested()
 {
-    return 0;
+    return end_request_cause();
 }
 
 bool i_pause_unless_ended(uint32_t milliseconds)

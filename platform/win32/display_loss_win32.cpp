@@ -1,6 +1,8 @@
 // The display on Windows belongs to the system itself: there is no server whose
 // connection could be lost, so only a loss noted from outside counts.
 #include "platform/sdl/display_loss_sdl.h"
+#include "platform/end_latch.h"
+#include "platform/i_end_request.h"
 
 #include <atomic>
 
@@ -31,6 +33,7 @@ void close_display_watch() {}
 void note_display_lost()
 {
     lost = true;
+    latch_end_request(end_display_lost);
 }
 
 bool quit_means_display_lost()

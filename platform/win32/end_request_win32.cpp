@@ -3,15 +3,14 @@
 // and shutdown the system ends the process as soon as the handler returns, so the
 // handler, on a thread the system made for it, holds on until the program has gone
 // through its release (or the system's five seconds are nearly up).
+#include "platform/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/i_sound.h"
-#include "platform/sdl/display_loss_sdl.h"
 #include "platform/sdl/end_request_sdl.h"
 #include "platform/win32/end_request_win32.h"
 
 #include <SDL.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,19 +20,17 @@ namespace {
 constexpr DWORD release_wait_ms = 4500;
 
 struct Requests {
-    std::atomic<int> cause{0};  // the first request's signal number, or 0
     HANDLE requested = nullptr; // set with the first request
     HANDLE released = nullptr;  // set when the program is through with its release
-    uint32_t first_cause = 0;   // what i_end_requested said first
 };
 Requests requests;
 
 void note_request(int cause)
 {
-    int none = 0;
-    if (!requests.cause.compare_exchange_strong(none, cause)) return;
+    // A request after another (the display's loss first) still ends the waits.
+    bool first = latch_end_request(uint32_t(cause));
     if (requests.requested) SetEvent(requests.requested);
-    wake_event_loop();
+    if (first) wake_event_loop();
 }
 
 int cause_of(DWORD event)
@@ -89,17 +86,20 @@ void i_catch_end_requests()
 
 uint32_t i_end_requested()
 {
-    if (requests.first_cause != 0) return requests.first_cause;
-    if (int cause = requests.cause.load()) requests.first_cause = uint32_t(cause);
-    else if (display_lost()) requests.first_cause = end_display_lost;
-    return requests.first_cause;
+    return end_request_cause();
+}
+
+// No watcher ends the program here: the loop is the one taker.
+uint32_t take_end_request_for_loop()
+{
+    return take_end_request(EndTaker::loop);
 }
 
 bool i_pause_unless_ended(uint32_t milliseconds)
 {
     if (!requests.requested) {
         Sleep(milliseconds);
-        return i_end_requested() == 0;
+        return end_request_cause() == 0;
     }
     return WaitForSingleObject(requests.requested, milliseconds) == WAIT_TIMEOUT;
 }
