@@ -26,7 +26,7 @@ cmake_dep() { # source tree, build folder, extra arguments...
 
 build_zlib() { # tree, build folder
     local build=$2
-    cmake_dep "$1" "$build" && cmake --build "$build" -j"$deps_jobs" --target zlibstatic >> "$build.log" 2>&1 || return 1
+    cmake_dep "$1" "$build" && cmake --build "$build" ${deps_jobs:+-j"$deps_jobs"} --target zlibstatic >> "$build.log" 2>&1 || return 1
     # Only the static library: zlib's install rule would want the DLL as well.
     mkdir -p "$deps_prefix/lib" "$deps_prefix/include"
     cp "$build/libzlibstatic.a" "$deps_prefix/lib/libz.a"
@@ -37,13 +37,13 @@ build_libpng1.6() { # tree, build folder
     local build=$2
     cmake_dep "$1" "$build" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
               -DZLIB_LIBRARY="$deps_prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps_prefix/include" &&
-        cmake --build "$build" -j"$deps_jobs" >> "$build.log" 2>&1 && cmake --install "$build" >> "$build.log" 2>&1
+        cmake --build "$build" ${deps_jobs:+-j"$deps_jobs"} >> "$build.log" 2>&1 && cmake --install "$build" >> "$build.log" 2>&1
 }
 
 build_libsdl2() { # tree, build folder
     local build=$2
     cmake_dep "$1" "$build" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF &&
-        cmake --build "$build" -j"$deps_jobs" >> "$build.log" 2>&1 && cmake --install "$build" >> "$build.log" 2>&1
+        cmake --build "$build" ${deps_jobs:+-j"$deps_jobs"} >> "$build.log" 2>&1 && cmake --install "$build" >> "$build.log" 2>&1
 }
 
 build_libxmp() { # tree, build folder
@@ -51,7 +51,7 @@ build_libxmp() { # tree, build folder
     rm -rf "$build"
     cp -a "$1" "$build"
     (cd "$build" && ./configure --host="$deps_triple" --prefix="$deps_prefix" --enable-static --disable-shared &&
-        make -j"$deps_jobs" && make install) > "$build.log" 2>&1
+        make ${deps_jobs:+-j"$deps_jobs"} && make install) > "$build.log" 2>&1
 }
 
 windows_deps() { # arch, jobs

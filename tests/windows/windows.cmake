@@ -14,11 +14,11 @@ cross_test(windows_packages_i686 windows INSTALL PACKAGES windows_i686 SETUP win
 cross_test(windows_packages_wine32 windows INSTALL PACKAGES windows_i686_wine SETUP windows_packages_wine32
            TIMEOUT 1800)
 
-# The 32-bit build after the 64-bit one: both fetch into the same source cache.
+# The two widths side by side: their fetches of the one source cache take turns.
 cross_test(windows_build_x86_64 windows PACKAGES windows SETUP windows_x86_64 REQUIRES windows_packages TIMEOUT 3600
            COMMAND ${PROJECT_SOURCE_DIR}/build-windows x86_64)
 cross_test(windows_build_i686 windows PACKAGES windows_i686 SETUP windows_i686
-           REQUIRES windows_packages_i686 windows_x86_64 TIMEOUT 3600
+           REQUIRES windows_packages_i686 TIMEOUT 3600
            COMMAND ${PROJECT_SOURCE_DIR}/build-windows i686)
 
 # The follow-on of the hand-over, and a reader of a file's access list.
