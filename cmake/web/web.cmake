@@ -23,8 +23,8 @@ add_executable(marivane_web
   platform/web/timer_web.cpp
   platform/web/video_web.cpp
   platform/web/window_web.cpp
-  app/web/main_web.cpp
-  app/web/screens.cpp
+  platform/web/main_web.cpp
+  platform/web/screens.cpp
 )
 target_include_directories(marivane_web PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(marivane_web PRIVATE marivane_resources)

@@ -1,4 +1,4 @@
-#include "app/web/screens.h"
+#include "platform/web/screens.h"
 #include "display/dib.h"
 #include "display/palette.h"
 #include "effects/scroller.h"

@@ -1,7 +1,7 @@
 // The intro as a web page: the page calls main after the click that started the
 // sound; at the end the end screen stands where the desktop hands over.
 #include "app/intro.h"
-#include "app/web/screens.h"
+#include "platform/web/screens.h"
 
 #include <emscripten.h>
 
