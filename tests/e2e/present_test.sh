@@ -47,6 +47,8 @@ wait_for_frame() { # N seconds
     return 1
 }
 
+# Escape after frame 200 may come after the opening's last frame (220) where the
+# machine is busy, and then the farewell (2.13 s) runs first: the limits cover it.
 end_intro() { # name; Escape, then exit 0 within $2 seconds and nothing left
     xdotool key Escape
     wait_for_exit "$pid" "$2"
@@ -111,14 +113,14 @@ faults_through() { # way
     start_intro "plain-${way_name// /_}" "${way#*|}"
     plain=$(basename "$dir")
     wait_for_frame 200 12 || fail "$way_name: no frame 200"
-    end_intro "$way_name without a fault" 2
+    end_intro "$way_name without a fault" 4
     for fault in "${faults[@]}"; do
         name="$way_name, ${fault%%|*}"
         start_intro "${name//[ ,]/_}" "${way#*|}" "${fault#*|}"
         wait_for_frame 150 12 || fail "$name: no frame 150"
         check_screen "$name"
         wait_for_frame 200 12 || fail "$name: no frame 200"
-        end_intro "$name" 2
+        end_intro "$name" 4
         if [ "$(digests "$(basename "$dir")")" = "$(digests "$plain")" ] && [ -n "$(digests "$plain")" ]; then
             pass "$name: frames 62 to 200 as without it"
         else
