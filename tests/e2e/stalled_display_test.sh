@@ -240,8 +240,10 @@ held_with() { # name, xdotool commands...
     check_end "$name" "SIGTERM received; ending" "$at_once" "$sent"
     kill "$xpid" 2>/dev/null
 }
-# The server stopped: the watcher's own end, a set time after the signal; the opening's
-# limit. These measure time. With the server running the loop ends at once.
+
+# Timing: with the server stopped or silent the end is the watcher's, 0.9 s after the
+# signal (promised within 1 s), or the opening's limit of 5 s: those bounds are close.
+# With the server running the loop ends at once, far inside its bound.
 for phase in opening show inactive; do
     add_case "stop-in-$phase" timing frozen_in "$phase" stop
     add_case "run-in-$phase" "" frozen_in "$phase" run
