@@ -1,5 +1,4 @@
-# The long run of the show with faults injected, on the headless backend, and the
-# real program's failure paths end to end.
+# The long run of the show with faults injected, on the headless backend.
 add_executable(soak_test ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp)
 target_link_libraries(soak_test PRIVATE marivane_platform_headless marivane_test_seam GTest::gtest)
 # A short schedule with every suite run; under the sanitizers soak_long runs the CI
@@ -11,9 +10,6 @@ if(MARIVANE_SANITIZE STREQUAL "address" AND NOT MARIVANE_FUZZ)
   add_test(NAME soak_long COMMAND soak_test)
   set_tests_properties(soak_long PROPERTIES TIMEOUT 3600 LABELS long)
 endif()
-
-add_test(NAME e2e_failure COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/failure_test.sh $<TARGET_FILE:marivane>)
-set_tests_properties(e2e_failure PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 
 # The chosen frames of whole runs against their stored digests.
 add_executable(golden_frames ${CMAKE_CURRENT_LIST_DIR}/golden_frames.cpp)

@@ -6,15 +6,21 @@
 #
 # The phase is read from the sound: SDL's disk driver records what would be heard,
 # silence through the opening and the music from the first frame of the show on.
+#
+# Each case is a ctest test of its own (cases.sh): failure_test.sh MARIVANE [CASE].
 set -u
-intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-start_xvfb 1024x768
-# A desktop session's runtime folder, as a login gives one: without it, the sound
-# library's client makes its own folder in TMPDIR, which is the intro's to keep empty.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+source "$here/cases.sh"
+
+set_up() { # the intro
+    intro=$(realpath "$1")
+    start_xvfb 1024x768
+    # A desktop session's runtime folder, as a login gives one: without it, the sound
+    # library's client makes its own folder in TMPDIR, which is the intro's to keep empty.
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
 
 # Only what this script started, by id; then the folders (one may have been made read-only).
 helpers=()
@@ -192,77 +198,75 @@ end_in() { # phase, way
     esac
 }
 
-for phase in opening show farewell; do
-    for way in escape click close; do
-        end_in "$phase" "$way"
-    done
-done
-
 # Switched away in the show: nothing is drawn and almost no CPU is used, the music
 # goes on; switched back: the show goes on, and Escape leads through the farewell.
-tck=$(getconf CLK_TCK)
-start_intro inactive-show
-if take_window inactive-show && wait_for_sound "$sound" 20; then
-    sleep 0.5
-    c0=$(cpu_ticks "$pid"); sleep 2; c1=$(cpu_ticks "$pid")
-    active_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 2" | bc)
-    steal_focus "$dir/steal"
-    sleep 0.8 # the window system reports the focus change after a moment
-    region="0 8 1024 760" # all but the corner our own window covers
-    s0=$(size_of "$sound"); c0=$(cpu_ticks "$pid"); shot0=$(xhelper snapshot $region)
-    sleep 3
-    s1=$(size_of "$sound"); c1=$(cpu_ticks "$pid"); shot1=$(xhelper snapshot $region)
-    idle_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 3" | bc)
-    [ "$shot0" = "$shot1" ] && pass "inactive: the picture stands still" || fail "inactive: frames were drawn"
-    holds "$idle_cpu" "<=" 10 && pass "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)" \
-        || fail "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)"
-    grown=$((s1 - s0))
-    level=$(sound_level "$sound" "$s0" "$s1")
-    [ "$grown" -ge $((44100 * 4 * 2)) ] && holds "${level% *}" ">" 300 \
-        && pass "inactive: the music plays on ($grown bytes, rms ${level% *})" \
-        || fail "inactive: $grown bytes of sound at rms ${level% *}"
-    xhelper focus "$id"
-    sleep 0.8
-    shot2=$(xhelper snapshot $region); sleep 0.5; shot3=$(xhelper snapshot $region)
-    [ "$shot2" != "$shot3" ] && [ "$shot2" != "$shot1" ] && pass "active again: the show goes on" \
-        || fail "active again: the picture still stands"
-    sent=$(now)
-    send escape
-    wait_for_exit "$pid" 20
-    pid=""
-    took=$(elapsed "$sent")
-    check_clean_end inactive-show
-    holds "$took" ">=" "$fade_at_least" && pass "inactive-show: then the farewell ($took s)" \
-        || fail "inactive-show: ended after $took s"
-else
-    fail "inactive-show: the show did not start"
-    give_up
-fi
-end_helpers
+inactive_show() {
+    tck=$(getconf CLK_TCK)
+    start_intro inactive-show
+    if take_window inactive-show && wait_for_sound "$sound" 20; then
+        sleep 0.5
+        c0=$(cpu_ticks "$pid"); sleep 2; c1=$(cpu_ticks "$pid")
+        active_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 2" | bc)
+        steal_focus "$dir/steal"
+        sleep 0.8 # the window system reports the focus change after a moment
+        region="0 8 1024 760" # all but the corner our own window covers
+        s0=$(size_of "$sound"); c0=$(cpu_ticks "$pid"); shot0=$(xhelper snapshot $region)
+        sleep 3
+        s1=$(size_of "$sound"); c1=$(cpu_ticks "$pid"); shot1=$(xhelper snapshot $region)
+        idle_cpu=$(echo "scale=1; 100 * ($c1 - $c0) / $tck / 3" | bc)
+        [ "$shot0" = "$shot1" ] && pass "inactive: the picture stands still" || fail "inactive: frames were drawn"
+        holds "$idle_cpu" "<=" 10 && pass "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)" \
+            || fail "inactive: CPU ${idle_cpu}% (${active_cpu}% while active)"
+        grown=$((s1 - s0))
+        level=$(sound_level "$sound" "$s0" "$s1")
+        [ "$grown" -ge $((44100 * 4 * 2)) ] && holds "${level% *}" ">" 300 \
+            && pass "inactive: the music plays on ($grown bytes, rms ${level% *})" \
+            || fail "inactive: $grown bytes of sound at rms ${level% *}"
+        xhelper focus "$id"
+        sleep 0.8
+        shot2=$(xhelper snapshot $region); sleep 0.5; shot3=$(xhelper snapshot $region)
+        [ "$shot2" != "$shot3" ] && [ "$shot2" != "$shot1" ] && pass "active again: the show goes on" \
+            || fail "active again: the picture still stands"
+        sent=$(now)
+        send escape
+        wait_for_exit "$pid" 20
+        pid=""
+        took=$(elapsed "$sent")
+        check_clean_end inactive-show
+        holds "$took" ">=" "$fade_at_least" && pass "inactive-show: then the farewell ($took s)" \
+            || fail "inactive-show: ended after $took s"
+    else
+        fail "inactive-show: the show did not start"
+        give_up
+    fi
+    end_helpers
+}
 
 # Switched away during the farewell: the fade stands still for as long as that lasts,
 # and finishes when the window is active again.
-start_intro inactive-farewell
-if take_window inactive-farewell && wait_for_sound "$sound" 20; then
-    send escape
-    sleep 0.4
-    steal_focus "$dir/steal"
-    sleep 4
-    kill -0 "$pid" 2>/dev/null && pass "inactive-farewell: the fade stands still" \
-        || fail "inactive-farewell: ended while inactive"
-    xhelper focus "$id"
-    back=$(now)
-    wait_for_exit "$pid" 20
-    pid=""
-    took=$(elapsed "$back")
-    check_clean_end inactive-farewell
-    holds "$took" ">" 0.5 && holds "$took" "<" 5 && pass "inactive-farewell: the rest of the fade took $took s" \
-        || fail "inactive-farewell: the fade took $took s after the return"
-else
-    fail "inactive-farewell: the show did not start"
-    give_up
-fi
-end_helpers
+inactive_farewell() {
+    start_intro inactive-farewell
+    if take_window inactive-farewell && wait_for_sound "$sound" 20; then
+        send escape
+        sleep 0.4
+        steal_focus "$dir/steal"
+        sleep 4
+        kill -0 "$pid" 2>/dev/null && pass "inactive-farewell: the fade stands still" \
+            || fail "inactive-farewell: ended while inactive"
+        xhelper focus "$id"
+        back=$(now)
+        wait_for_exit "$pid" 20
+        pid=""
+        took=$(elapsed "$back")
+        check_clean_end inactive-farewell
+        holds "$took" ">" 0.5 && holds "$took" "<" 5 && pass "inactive-farewell: the rest of the fade took $took s" \
+            || fail "inactive-farewell: the fade took $took s after the return"
+    else
+        fail "inactive-farewell: the show did not start"
+        give_up
+    fi
+    end_helpers
+}
 
 # Starts that end before any window: exit 0 and no temporary file.
 no_window() { # name, env arguments...
@@ -274,10 +278,14 @@ no_window() { # name, env arguments...
     pid=""
     check_clean_end "$name"
 }
-env_options=(-u DISPLAY -u WAYLAND_DISPLAY)
-no_window no-display
-env_options=(-u WAYLAND_DISPLAY)
-no_window unreachable-display DISPLAY=:1023
+no_display() {
+    env_options=(-u DISPLAY -u WAYLAND_DISPLAY)
+    no_window no-display
+}
+unreachable_display() {
+    env_options=(-u WAYLAND_DISPLAY)
+    no_window unreachable-display DISPLAY=:1023
+}
 
 # Runs the show until the farewell ends; sets level to the sound heard in the show.
 show_and_farewell() { # name, env arguments...
@@ -306,29 +314,36 @@ show_and_farewell() { # name, env arguments...
 }
 
 # No audio device: the show runs in silence, with at most one line about it.
-for audio in no-such-driver ""; do
+no_audio() { # the SDL audio driver asked for (empty: none named)
+    local audio=$1
     show_and_farewell "no-audio${audio:+-$audio}" SDL_AUDIODRIVER="$audio" && {
         lines=$(grep -ci -E "alsa|audio|sound|xdg_runtime" "$dir/stderr")
         [ "$lines" -le 1 ] && pass "no-audio${audio:+-$audio}: $lines line(s) about it" \
             || fail "no-audio${audio:+-$audio}: $lines lines: $(head -c 300 "$dir/stderr")"
     }
-done
+}
 
 # The temporary folder is missing, or a file: no module file, a silent show.
-show_and_farewell tmpdir-missing TMPDIR="$work/tmpdir-missing/none/deeper" \
-    && { [ "${level#* }" = 0 ] && pass "tmpdir-missing: silent" || fail "tmpdir-missing: sound $level"; }
-mkdir -p "$work/tmpdir-file"
-: > "$work/tmpdir-file/plain"
-show_and_farewell tmpdir-file TMPDIR="$work/tmpdir-file/plain" \
-    && { [ "${level#* }" = 0 ] && pass "tmpdir-file: silent" || fail "tmpdir-file: sound $level"; }
-if [ "$(id -u)" != 0 ]; then
-    mkdir -p "$work/tmpdir-readonly/tmp"
-    chmod 0555 "$work/tmpdir-readonly/tmp"
-    show_and_farewell tmpdir-readonly \
-        && { [ "${level#* }" = 0 ] && pass "tmpdir-readonly: silent" || fail "tmpdir-readonly: sound $level"; }
-else
-    echo "skip: a read-only temporary folder (root may write anywhere)"
-fi
+tmpdir_missing() {
+    show_and_farewell tmpdir-missing TMPDIR="$work/tmpdir-missing/none/deeper" \
+        && { [ "${level#* }" = 0 ] && pass "tmpdir-missing: silent" || fail "tmpdir-missing: sound $level"; }
+}
+tmpdir_file() {
+    mkdir -p "$work/tmpdir-file"
+    : > "$work/tmpdir-file/plain"
+    show_and_farewell tmpdir-file TMPDIR="$work/tmpdir-file/plain" \
+        && { [ "${level#* }" = 0 ] && pass "tmpdir-file: silent" || fail "tmpdir-file: sound $level"; }
+}
+tmpdir_readonly() {
+    if [ "$(id -u)" != 0 ]; then
+        mkdir -p "$work/tmpdir-readonly/tmp"
+        chmod 0555 "$work/tmpdir-readonly/tmp"
+        show_and_farewell tmpdir-readonly \
+            && { [ "${level#* }" = 0 ] && pass "tmpdir-readonly: silent" || fail "tmpdir-readonly: sound $level"; }
+    else
+        skip "a read-only temporary folder (root may write anywhere)"
+    fi
+}
 
 # A follow-on that cannot be started: the ordinary end, with 0.
 follow_on_broken() { # name, how to make it
@@ -346,9 +361,6 @@ follow_on_broken() { # name, how to make it
 as_directory() { mkdir "$1"; }
 not_executable() { printf '#!/bin/sh\ntouch ran\n' > "$1"; chmod 0644 "$1"; }
 not_a_program() { head -c 256 /dev/urandom | tr -d '#' > "$1"; chmod 0755 "$1"; }
-follow_on_broken follow-on-directory as_directory
-follow_on_broken follow-on-not-executable not_executable
-follow_on_broken follow-on-not-a-program not_a_program
 
 # The processes that run with the case's private temporary folder in their
 # environment: the intro, the failure box's processes, the follow-on.
@@ -360,13 +372,23 @@ processes_of_case() { # folder
 }
 
 # A virtual X server of the case's own, which it may kill. Sets xdisplay and xpid.
-private_xvfb() { # depth, folder
+# Given a display number it takes that one (and says it once ready), else the lowest
+# free one.
+private_xvfb() { # depth, folder[, display number]
     mkdir -p "$2"
-    Xvfb -displayfd 3 -screen 0 1024x768x"$1" -nolisten tcp -noreset 3>"$2/display" >/dev/null 2>&1 &
+    Xvfb ${3:+":$3"} -displayfd 3 -screen 0 1024x768x"$1" -nolisten tcp -noreset 3>"$2/display" >/dev/null 2>&1 &
     xpid=$!
     helpers+=($xpid)
     for _ in $(seq 100); do [ -s "$2/display" ] && break; sleep 0.05; done
+    [ -s "$2/display" ] || { fail "Xvfb${3:+ :$3} did not start"; return 1; }
     xdisplay=":$(head -n1 "$2/display")"
+}
+
+# A display number for a server that is killed before the intro connects: the number
+# must stay free until then, and a server started beside this check takes the lowest
+# free one. So far above those, and this process's own (its id is).
+own_display_number() {
+    echo $((2000 + $$ % 57000))
 }
 
 # Until the failure message box is up: a process of the case's besides the intro, and
@@ -406,6 +428,9 @@ end_by() { # phase, fault
         # A screen of 256 colours, which the display cannot use: the failure message.
         private_xvfb 8 "$work/x-$name"
         DISPLAY=$xdisplay
+    elif [ "$fault/$phase" = xkill/pause ]; then
+        private_xvfb 24 "$work/x-$name" "$(own_display_number)" || return
+        DISPLAY=$xdisplay
     elif [ "$fault" = xkill ]; then
         private_xvfb 24 "$work/x-$name"
         DISPLAY=$xdisplay
@@ -437,12 +462,6 @@ end_by() { # phase, fault
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
 }
 
-for phase in pause opening show farewell box; do
-    for fault in INT TERM HUP QUIT xkill; do
-        end_by "$phase" "$fault"
-    done
-done
-end_helpers
 
 # Killed outright while the failure message is shown: the box goes with it.
 kill_in_box() {
@@ -461,21 +480,22 @@ kill_in_box() {
         || fail "kill-in-box: left: processes $left, windows $(xhelper shown Marivane)"
     kill "$xpid" 2>/dev/null
 }
-kill_in_box
 
 # A broken pipe only fails the write: the program goes on.
-start_intro sigpipe
-if take_window sigpipe; then
-    kill -PIPE "$pid"
-    sleep 0.3
-    kill -0 "$pid" 2>/dev/null && pass "sigpipe: still running" || fail "sigpipe: it ended"
-    send escape
-    wait_for_exit "$pid" 20
-    pid=""
-    check_clean_end sigpipe
-else
-    give_up
-fi
+sigpipe() {
+    start_intro sigpipe
+    if take_window sigpipe; then
+        kill -PIPE "$pid"
+        sleep 0.3
+        kill -0 "$pid" 2>/dev/null && pass "sigpipe: still running" || fail "sigpipe: it ended"
+        send escape
+        wait_for_exit "$pid" 20
+        pid=""
+        check_clean_end sigpipe
+    else
+        give_up
+    fi
+}
 
 # Started with closed standard streams, as some launchers do: the show, the
 # farewell and a clean end.
@@ -500,8 +520,6 @@ closed_streams() { # which: stderr | all
     holds "$took" ">=" "$fade_at_least" && holds "$took" "<" 6 && pass "$name: the farewell, then the end ($took s)" \
         || fail "$name: ended $took s after Escape"
 }
-closed_streams stderr
-closed_streams all
 
 # Bursts of key presses sent in one write, as auto-typers and macro pads do, and then
 # Escape or the window manager's close: neither is lost.
@@ -525,11 +543,6 @@ burst_then() { # count, last: escape | close
         check_follow_on "$name" "$intro_pid"
     fi
 }
-for count in 200 10000; do
-    for last in escape close; do
-        burst_then "$count" "$last"
-    done
-done
 
 # A working directory whose path is longer than the system takes whole (PATH_MAX):
 # the follow-on is still found and started.
@@ -537,28 +550,64 @@ part=$(printf '%0200d' 0)
 in_deep() { # command... : run in the deep folder
     (cd "$dir" && for _ in $(seq 25); do cd "$part" || exit 1; done && "$@")
 }
-dir="$work/long-cwd"
-mkdir -p "$dir/tmp"
-(cd "$dir" && for _ in $(seq 25); do mkdir "$part" && cd "$part" || exit 1; done)
-in_deep make_follow_on .
-sound="$dir/sound.raw"
-(cd "$dir" && for _ in $(seq 25); do cd "$part" || exit 1; done \
-    && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$intro" 2>"$dir/stderr") &
-pid=$!
-if take_window long-cwd; then
-    intro_pid=$pid
-    sleep 0.3
-    send close "$id"
-    wait_for_exit "$pid" 20
-    pid=""
-    check_clean_end long-cwd
-    depth=$(in_deep pwd | wc -c)
-    read -r count follow_pid left windows < <(in_deep cat started 2>/dev/null)
-    [ "${follow_pid:-}" = "$intro_pid" ] && [ "$depth" -gt 4096 ] \
-        && pass "long-cwd: the follow-on started in a folder of $depth characters" \
-        || fail "long-cwd: follow-on not started (pid ${follow_pid:-none}, path $depth characters)"
-else
-    give_up
-fi
+long_cwd() {
+    dir="$work/long-cwd"
+    mkdir -p "$dir/tmp"
+    (cd "$dir" && for _ in $(seq 25); do mkdir "$part" && cd "$part" || exit 1; done)
+    in_deep make_follow_on .
+    sound="$dir/sound.raw"
+    (cd "$dir" && for _ in $(seq 25); do cd "$part" || exit 1; done \
+        && exec env TMPDIR="$dir/tmp" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$intro" 2>"$dir/stderr") &
+    pid=$!
+    if take_window long-cwd; then
+        intro_pid=$pid
+        sleep 0.3
+        send close "$id"
+        wait_for_exit "$pid" 20
+        pid=""
+        check_clean_end long-cwd
+        depth=$(in_deep pwd | wc -c)
+        read -r count follow_pid left windows < <(in_deep cat started 2>/dev/null)
+        [ "${follow_pid:-}" = "$intro_pid" ] && [ "$depth" -gt 4096 ] \
+            && pass "long-cwd: the follow-on started in a folder of $depth characters" \
+            || fail "long-cwd: follow-on not started (pid ${follow_pid:-none}, path $depth characters)"
+    else
+        give_up
+    fi
+}
 
-finish
+for phase in opening show farewell; do
+    for way in escape click close; do
+        add_case "$phase-$way" "$([ "$phase" = opening ] && echo sound)" end_in "$phase" "$way"
+    done
+done
+add_case inactive-show sound inactive_show
+add_case inactive-farewell "" inactive_farewell
+add_case no-display "" no_display
+add_case unreachable-display "" unreachable_display
+add_case no-audio-no-such-driver sound no_audio no-such-driver
+add_case no-audio sound no_audio ""
+add_case tmpdir-missing sound tmpdir_missing
+add_case tmpdir-file sound tmpdir_file
+add_case tmpdir-readonly sound tmpdir_readonly
+add_case follow-on-directory "" follow_on_broken follow-on-directory as_directory
+add_case follow-on-not-executable "" follow_on_broken follow-on-not-executable not_executable
+add_case follow-on-not-a-program "" follow_on_broken follow-on-not-a-program not_a_program
+# The server killed in the pause: the end comes when the pause would have ended, which
+# the bound follows closely.
+for phase in pause opening show farewell box; do
+    for fault in INT TERM HUP QUIT xkill; do
+        add_case "$fault-in-$phase" "$([ "$fault/$phase" = xkill/pause ] && echo timing)" end_by "$phase" "$fault"
+    done
+done
+add_case kill-in-box "" kill_in_box
+add_case sigpipe "" sigpipe
+add_case closed-stderr "" closed_streams stderr
+add_case closed-all "" closed_streams all
+for count in 200 10000; do
+    for last in escape close; do
+        add_case "burst-$count-$last" "" burst_then "$count" "$last"
+    done
+done
+add_case long-cwd "" long_cwd
+run_cases 1 "$@"

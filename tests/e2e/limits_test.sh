@@ -4,13 +4,12 @@
 # those that report a fault, and asked for its help where the output cannot go.
 # A limit leaves a silent show that still ends as asked; a signal from outside ends
 # it at once with 0; a fault ends it by that signal; no temporary file ever stays.
+#
+# Each case is a ctest test of its own (cases.sh): limits_test.sh MARIVANE [CASE].
 set -u
-intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-start_xvfb 1024x768
-# The cases run as another user must reach their folders.
-chmod 755 "$work"
+source "$here/cases.sh"
 
 helpers=()
 pid=""
@@ -31,23 +30,31 @@ holds() { # A OP B, decimal numbers
     (( $(echo "$1 $2 $3" | bc) ))
 }
 
-# The process limit counts every process and thread of the user. Run as root (whom it
-# does not hold), the cases with such a limit run as a user id of their own that
-# nothing else uses, so the count is the intro's alone.
-run_as=""
-if [ "$(id -u)" = 0 ]; then
-    if command -v setpriv > /dev/null; then
-        run_as=$((40000 + $$ % 20000))
-        while getent passwd "$run_as" > /dev/null || pgrep -U "$run_as" > /dev/null; do run_as=$((run_as + 1)); done
+set_up() { # the intro
+    intro=$(realpath "$1")
+    start_xvfb 1024x768
+    # The cases run as another user must reach their folders.
+    chmod 755 "$work"
+    # The process limit counts every process and thread of the user. Run as root (whom
+    # it does not hold), the cases with such a limit run as a user id of their own that
+    # nothing else uses, so the count is the intro's alone.
+    run_as=""
+    if [ "$(id -u)" = 0 ]; then
+        if command -v setpriv > /dev/null; then
+            # Apart from the ids of the cases running beside this one, which are
+            # their own (live) process ids away.
+            run_as=$((200000 + $$))
+            while getent passwd "$run_as" > /dev/null || pgrep -U "$run_as" > /dev/null; do run_as=$((run_as + 1)); done
+        fi
     fi
-fi
-# A copy of the intro that user can reach: the checkout may lie in a folder only root
-# may enter (/root). Its resources are inside it.
-intro_as_user=$intro
-if [ -n "$run_as" ]; then
-    intro_as_user="$work/marivane"
-    cp "$intro" "$intro_as_user" && chmod 755 "$intro_as_user"
-fi
+    # A copy of the intro that user can reach: the checkout may lie in a folder only
+    # root may enter (/root). Its resources are inside it.
+    intro_as_user=$intro
+    if [ -n "$run_as" ]; then
+        intro_as_user="$work/marivane"
+        cp "$intro" "$intro_as_user" && chmod 755 "$intro_as_user"
+    fi
+}
 
 # A follow-on that notes that it was started.
 make_follow_on() {
@@ -182,7 +189,7 @@ end_line() { # signal name as kill takes it
 threads_limited() { # limit
     local name="processes-$1" sent tasks
     if [ -z "$run_as" ] && [ "$(id -u)" = 0 ]; then
-        echo "skip: $name (root escapes the limit and setpriv is missing)"
+        skip "$name (root escapes the limit and setpriv is missing)"
         return
     fi
     user=$run_as
@@ -200,9 +207,6 @@ threads_limited() { # limit
     check_lines "$name ($tasks threads)" "SIGTERM received; ending" "the show is silent"
     kill "${helpers[-1]}" 2>/dev/null
 }
-for limit in 3 1; do
-    threads_limited "$limit"
-done
 
 # ---- A file size limit: the module file cannot be written whole, so none is left
 # and the show is silent. The dummy driver writes no sound file of its own.
@@ -217,9 +221,6 @@ file_size_limited() { # limit in KiB
     check_end "$name" "$sent" 0
     check_lines "$name" "SIGTERM received; ending" "temporary file cannot be made (File too large)"
 }
-for limit in 0 20; do
-    file_size_limited "$limit"
-done
 
 # ---- Every other signal whose default would end the process: as SIGTERM.
 end_by() { # phase, signal
@@ -231,11 +232,6 @@ end_by() { # phase, signal
     check_end "$name" "$sent" 0
     check_lines "$name" "$(end_line "$2")" ""
 }
-for signal in USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX; do
-    end_by show "$signal"
-done
-end_by pause USR1
-end_by opening USR2
 
 # One more right after SIGTERM, while the intro ends: one end, one line. The system
 # delivers pending signals lowest number first, so the line names either.
@@ -251,9 +247,6 @@ after_term() { # signal
     [ "$said" = "marivane: $(end_line TERM)" ] || [ "$said" = "marivane: $(end_line "$1")" ] \
         && pass "$name: said \"$said\"" || fail "$name: stderr: $(head -c 400 "$dir/stderr")"
 }
-for signal in USR1 ALRM; do
-    after_term "$signal"
-done
 
 # ---- The signals that report a fault: the intro dies by them (its status as the
 # signal's; no core file is made here), but the module file goes first.
@@ -266,13 +259,6 @@ fault_in() { # phase, signal
     kill -"$2" "$pid"
     check_end "$name" "$sent" $((128 + $(kill -l "$2")))
 }
-for signal in SEGV ABRT; do
-    fault_in show "$signal"
-done
-for signal in BUS FPE ILL TRAP SYS; do
-    fault_in opening "$signal"
-done
-fault_in pause SEGV
 
 # ---- The hand-over: the follow-on finds the write signals as a new program expects,
 # not ignored (an ignored signal stays ignored across exec).
@@ -295,7 +281,6 @@ hand_over() {
         pass "$name: the follow-on finds SIGPIPE and SIGXFSZ at their defaults"
     fi
 }
-hand_over
 
 # ---- The help and the version where they cannot go: status 1, one line, never
 # SIGPIPE's death (which the intro's parent must not have hidden by ignoring it).
@@ -322,9 +307,39 @@ output_lost() { # option, where: closed-pipe | full
     [ "$(wc -l < "$dir/stderr")" = 1 ] && grep -q "standard output cannot be written" "$dir/stderr" \
         && pass "$name: said \"$(cat "$dir/stderr")\"" || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
 }
-for option in --help --version; do
-    output_lost "$option" closed-pipe
-    [ -w /dev/full ] && output_lost "$option" full
-done
+# A full device where there is one.
+output_full() { # option
+    if [ -w /dev/full ]; then
+        output_lost "$1" full
+    else
+        skip "$1 into a full device (no /dev/full)"
+    fi
+}
 
-finish
+for limit in 3 1; do
+    add_case "processes-$limit" "" threads_limited "$limit"
+done
+for limit in 0 20; do
+    add_case "file-size-$limit" "" file_size_limited "$limit"
+done
+for signal in USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX; do
+    add_case "$signal-in-show" "" end_by show "$signal"
+done
+add_case USR1-in-pause "" end_by pause USR1
+add_case USR2-in-opening "" end_by opening USR2
+for signal in USR1 ALRM; do
+    add_case "$signal-after-TERM" "" after_term "$signal"
+done
+for signal in SEGV ABRT; do
+    add_case "$signal-in-show" "" fault_in show "$signal"
+done
+for signal in BUS FPE ILL TRAP SYS; do
+    add_case "$signal-in-opening" "" fault_in opening "$signal"
+done
+add_case SEGV-in-pause "" fault_in pause SEGV
+add_case hand-over "" hand_over
+for option in help version; do
+    add_case "$option-into-closed-pipe" "" output_lost "--$option" closed-pipe
+    add_case "$option-into-full" "" output_full "--$option"
+done
+run_cases 1 "$@"

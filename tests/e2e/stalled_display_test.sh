@@ -5,13 +5,18 @@
 # for it queues up. Whatever happens, the intro ends with 0, leaves no file and no
 # process, starts no follow-on and says why in one line: within a second of the
 # signal, and within the opening's limit (5 s) of a connection nobody answers.
+#
+# Each case is a ctest test of its own (cases.sh): stalled_display_test.sh MARIVANE [CASE].
 set -u
-intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+source "$here/cases.sh"
 
+set_up() { # the intro; every case brings its own display server
+    intro=$(realpath "$1")
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
 
 # Only what this script started, by id; a stopped server is woken first so that it
 # can end.
@@ -148,12 +153,6 @@ frozen_in() { # phase, stop | run
     kill "$xpid" 2>/dev/null
 }
 
-for phase in opening show inactive; do
-    for server in stop run; do
-        frozen_in "$phase" "$server"
-    done
-done
-frozen_in pause stop
 
 # A server that accepts on the socket of an unused display number and never answers;
 # it notes the time of each connection. Sets DISPLAY, accepted and the listener's id.
@@ -216,8 +215,6 @@ silent_case() { # name: silent | silent-then-TERM
     fi
 }
 
-silent_case silent
-silent_case silent-then-TERM
 
 # The intro itself held (SIGSTOP, as job control or a debugger does) while input queues
 # up for its window, and SIGTERM: once it goes on, the end request and the input come
@@ -243,7 +240,17 @@ held_with() { # name, xdotool commands...
     check_end "$name" "SIGTERM received; ending" "$at_once" "$sent"
     kill "$xpid" 2>/dev/null
 }
-held_with held-pointer-enters
-held_with held-pointer-click-escape click 1 key Escape
 
-finish
+# Timing: with the server stopped or silent the end is the watcher's, 0.9 s after the
+# signal (promised within 1 s), or the opening's limit of 5 s: those bounds are close.
+# With the server running the loop ends at once, far inside its bound.
+for phase in opening show inactive; do
+    add_case "stop-in-$phase" timing frozen_in "$phase" stop
+    add_case "run-in-$phase" "" frozen_in "$phase" run
+done
+add_case stop-in-pause timing frozen_in pause stop
+add_case silent timing silent_case silent
+add_case silent-then-TERM timing silent_case silent-then-TERM
+add_case held-pointer-enters "" held_with held-pointer-enters
+add_case held-pointer-click-escape "" held_with held-pointer-click-escape click 1 key Escape
+run_cases 1 "$@"

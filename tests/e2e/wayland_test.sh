@@ -5,11 +5,17 @@
 # X11 backend it is; it also passes key presses from the X server on to its clients.
 # Checked: the picture reaches the compositor's output and moves, and Escape, the
 # compositor going away and SIGTERM each end the intro with 0 and nothing left behind.
+#
+# Each case is a ctest test of its own (cases.sh): wayland_test.sh MARIVANE [CASE].
 set -u
-intro=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
-start_xvfb 1024x768
+source "$here/cases.sh"
+
+set_up() { # the intro
+    intro=$(realpath "$1")
+    start_xvfb 1024x768
+}
 
 weston_pid=""
 
@@ -82,42 +88,51 @@ check_end() {
     [ "$left" = 0 ] && pass "$name: nothing left in TMPDIR" || fail "$name: $left files left in TMPDIR"
 }
 
-start_weston escape
-desktop=$(digest)
-start_intro escape
-if wait_for_presents "$desktop" 20; then
-    pass "escape: the intro's frames reach the compositor's output"
-    # The compositor's window takes the X server's keyboard; weston hands it to the
-    # intro's window once the pointer is over it.
-    xdotool mousemove 512 384 2>/dev/null
-    sleep 0.5
-    xdotool key Escape
-    check_end escape "Escape from the compositor's keyboard"
-else
-    fail "escape: no picture on the compositor's output"
-fi
-stop_weston
-
-start_weston gone
-desktop=$(digest)
-start_intro gone
-if wait_for_presents "$desktop" 20; then
+ended_by_escape() {
+    start_weston escape
+    desktop=$(digest)
+    start_intro escape
+    if wait_for_presents "$desktop" 20; then
+        pass "escape: the intro's frames reach the compositor's output"
+        # The compositor's window takes the X server's keyboard; weston hands it to the
+        # intro's window once the pointer is over it.
+        xdotool mousemove 512 384 2>/dev/null
+        sleep 0.5
+        xdotool key Escape
+        check_end escape "Escape from the compositor's keyboard"
+    else
+        fail "escape: no picture on the compositor's output"
+    fi
     stop_weston
-    check_end gone "the compositor going away"
-else
-    fail "gone: no picture on the compositor's output"
-fi
-stop_weston
+}
 
-start_weston term
-desktop=$(digest)
-start_intro term
-if wait_for_presents "$desktop" 20; then
-    kill -TERM "$pid"
-    check_end term "SIGTERM"
-else
-    fail "term: no picture on the compositor's output"
-fi
-stop_weston
+ended_by_compositor_gone() {
+    start_weston gone
+    desktop=$(digest)
+    start_intro gone
+    if wait_for_presents "$desktop" 20; then
+        stop_weston
+        check_end gone "the compositor going away"
+    else
+        fail "gone: no picture on the compositor's output"
+    fi
+    stop_weston
+}
 
-finish
+ended_by_term() {
+    start_weston term
+    desktop=$(digest)
+    start_intro term
+    if wait_for_presents "$desktop" 20; then
+        kill -TERM "$pid"
+        check_end term "SIGTERM"
+    else
+        fail "term: no picture on the compositor's output"
+    fi
+    stop_weston
+}
+
+add_case escape "" ended_by_escape
+add_case gone "" ended_by_compositor_gone
+add_case term "" ended_by_term
+run_cases 1 "$@"

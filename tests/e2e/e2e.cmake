@@ -1,0 +1,82 @@
+# End to end: the real program under a virtual X server of each test's own (Xvfb picks
+# a free display with -displayfd), so the tests run side by side. Only a test that
+# measures time or a frame rate carries the label timing and runs alone: load from the
+# others would skew what it measures.
+set(e2e_dir ${CMAKE_CURRENT_LIST_DIR})
+
+# add_e2e_test(NAME TIMEOUT seconds LABELS extra... COMMAND script arguments...)
+function(add_e2e_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 e2e "" "TIMEOUT" "LABELS;COMMAND")
+  add_test(NAME ${name} COMMAND bash ${e2e_COMMAND})
+  # 77: a case that cannot run here (as root, say) and said so.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${e2e_TIMEOUT} LABELS "e2e;${e2e_LABELS}" SKIP_RETURN_CODE 77)
+  if(timing IN_LIST e2e_LABELS)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+# A script of independent cases (cases.sh): one test NAME.CASE each, from the table the
+# script prints, each case with the labels it names there besides LABELS.
+# add_e2e_cases(NAME SCRIPT TIMEOUT seconds a case [LABELS extra...] PROGRAMS arguments...)
+function(add_e2e_cases name script)
+  cmake_parse_arguments(PARSE_ARGV 2 e2e "" "TIMEOUT" "LABELS;PROGRAMS")
+  execute_process(COMMAND bash ${e2e_dir}/${script} --list
+                  OUTPUT_VARIABLE table ERROR_VARIABLE problem RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR table STREQUAL "")
+    message(FATAL_ERROR "${script} --list gave no cases (${status}): ${problem}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${e2e_dir}/${script} ${e2e_dir}/cases.sh)
+  string(REPLACE "\n" ";" lines "${table}")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REPLACE " " ";" words "${line}")
+    list(POP_FRONT words case)
+    add_e2e_test(${name}.${case} TIMEOUT ${e2e_TIMEOUT} LABELS ${e2e_LABELS} ${words}
+                 COMMAND ${e2e_dir}/${script} ${e2e_PROGRAMS} ${case})
+  endforeach()
+endfunction()
+
+# The pause before the window, the whole screen, Escape and a click, the hand-over, no
+# display at all.
+add_e2e_test(e2e_window TIMEOUT 120 COMMAND ${e2e_dir}/window_test.sh $<TARGET_FILE:marivane>)
+
+# The options: --help, --version and wrong arguments show and play nothing; --window.
+add_e2e_test(e2e_window_mode TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/window_mode_test.sh $<TARGET_FILE:marivane>)
+
+# The real program on a Wayland compositor (weston) through SDL's Wayland driver.
+add_e2e_cases(e2e_wayland wayland_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
+
+# Ended every way in every phase, switched away from and back to, started where
+# something it needs is missing or broken.
+add_e2e_cases(e2e_failure failure_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
+
+# Too few processes for its threads, a file size limit, every signal whose default
+# would end it and those that report a fault, a help that cannot be written.
+add_e2e_cases(e2e_limits limits_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
+
+# A display server that stops answering, or never answers: the end still comes in time.
+add_e2e_cases(e2e_stalled_display stalled_display_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
+
+# What would be heard: silent opening, the capture tool's music, the fade; no device.
+add_e2e_test(e2e_audio TIMEOUT 120 LABELS sound
+             COMMAND ${e2e_dir}/audio_test.sh $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
+
+# The frame rate over 20 s of showing.
+add_e2e_test(e2e_frame_rate TIMEOUT 120 LABELS timing COMMAND ${e2e_dir}/frame_rate_test.sh $<TARGET_FILE:marivane>)
+
+# Preloaded into the shipped program by the presentation's checks: resets, failed
+# sends and frame digests come from outside it, through SDL's own calls.
+add_library(sdl_fault_shim MODULE ${e2e_dir}/sdl_fault_shim.cpp)
+target_link_libraries(sdl_fault_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
+
+# The pictures on 24- and 16-bit screens, device resets and failed sends, an
+# address-space limit.
+add_e2e_cases(e2e_present present_test.sh TIMEOUT 120
+              PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture> $<TARGET_FILE:sdl_fault_shim>)
+
+# Unusual X screens: 60 frames a second at 7680x4320, a 30-bit screen, --window on a
+# screen smaller than the picture.
+add_e2e_cases(e2e_screens screens_test.sh TIMEOUT 120
+              PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
