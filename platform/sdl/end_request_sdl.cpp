@@ -31,6 +31,9 @@ namespace {
 // The main thread takes a request within a frame; one that has not in this time is
 // held where no request reaches it. Within the second the end is promised in.
 constexpr int64_t take_limit_ms = 900;
+// A loop that took it but is held while it lets go of the display (a server that stopped
+// answering just then) gets this long from the signal before the end comes from here.
+constexpr int64_t release_limit_ms = 2000;
 constexpr int64_t opening_limit_ms = 5000;
 
 constexpr int64_t given_up = -1; // the opening's deadline once the watcher acted on it
@@ -84,12 +87,24 @@ void wait_for_signal()
     }
 }
 
+// Waits until the loop has taken the request or the time since the signal is up.
+bool taken_by_loop_within(int64_t signal_seen, int64_t limit_ms)
+{
+    while (now_ms() - signal_seen < limit_ms) {
+        if (end_request_taker() == EndTaker::loop) return true;
+        poll(nullptr, 0, 10);
+    }
+    return end_request_taker() == EndTaker::loop;
+}
+
 void end_unless_taken(int64_t signal_seen)
 {
     if (end_request_cause() == 0) return;
-    while (now_ms() - signal_seen < take_limit_ms) {
-        if (end_request_taker() != EndTaker::nobody) return;
-        poll(nullptr, 0, 10);
+    if (taken_by_loop_within(signal_seen, take_limit_ms)) {
+        // The program normally ends long before this; past it, the release is held.
+        int64_t left = release_limit_ms - (now_ms() - signal_seen);
+        if (left > 0) poll(nullptr, 0, int(left));
+        end_at_once("marivane: the display does not answer; ending\n");
     }
     uint32_t cause = take_end_request(EndTaker::at_once);
     if (cause == 0) return;

@@ -30,6 +30,9 @@ cleanup() {
 
 # The end is promised within 1 s; the rest is room for a loaded machine.
 at_once=1.5
+# A loop that took the signal just before its release met the stopped server ends 2 s
+# after the signal.
+release_limit=2.5
 opening_limit=5
 
 elapsed() { # since $1
@@ -108,21 +111,22 @@ reach() { # phase, name
 }
 
 # What every end here has in common: 0, nothing left, no follow-on, one line that says
-# $2, within $3 seconds of $4. Sets took.
-check_end() { # name, line, limit, since
-    local name=$1 left
+# $2, within $3 seconds of $4; or else exactly the lines $5, within $6 seconds. Sets took.
+check_end() { # name, line, limit, since[, other lines, their limit]
+    local name=$1 limit=$3 left other=""
     wait_for_exit "$pid" 20
     pid=""
     took=$(elapsed "$4")
+    [ -n "${5:-}" ] && [ "$(cat "$dir/stderr")" = "$5" ] && other=1 limit=$6
     [ "$exit_code" = 0 ] && pass "$name: exit code 0" || fail "$name: exit code $exit_code"
     left=$(ls -A "$dir/tmp" 2>/dev/null)
     [ -z "$left" ] && pass "$name: temporary folder empty" || fail "$name: left behind: $left"
-    holds "$took" "<" "$3" && pass "$name: ended after $took s" || fail "$name: took $took s (limit $3)"
+    holds "$took" "<" "$limit" && pass "$name: ended after $took s" || fail "$name: took $took s (limit $limit)"
     [ ! -e "$dir/started" ] && pass "$name: no follow-on" || fail "$name: the follow-on was started"
     left=$(processes_of_case "$dir")
     [ -z "$left" ] && pass "$name: no process left" || fail "$name: processes left: $left"
-    [ "$(wc -l < "$dir/stderr")" = 1 ] && grep -q "$2" "$dir/stderr" && pass "$name: said \"$(cat "$dir/stderr")\"" \
-        || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
+    { [ -n "$other" ] || { [ "$(wc -l < "$dir/stderr")" = 1 ] && grep -q "$2" "$dir/stderr"; }; } \
+        && pass "$name: said \"$(cat "$dir/stderr")\"" || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
 }
 
 # The server stopped in a phase; then SIGTERM, or (in the pause, before the intro has
@@ -145,7 +149,9 @@ frozen_in() { # phase, stop | run
     else
         kill -TERM "$pid"
         case $2 in
-            stop) check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$sent" ;;
+            stop) check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$sent" \
+                      "$(printf 'marivane: SIGTERM received; ending\nmarivane: the display does not answer; ending')" \
+                      "$release_limit" ;;
             run) check_end "$name" "SIGTERM received; ending" "$at_once" "$sent" ;;
         esac
     fi
