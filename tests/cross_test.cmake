@@ -5,6 +5,7 @@
 # INSTALL: the fixture that installs the lists (as root); TIMING: it measures time or
 # rate, so it runs alone.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/timing.cmake)
 function(cross_test name label)
   cmake_parse_arguments(PARSE_ARGV 2 arg "TIMING;INSTALL" "SETUP;CLEANUP;TIMEOUT" "PACKAGES;REQUIRES;COMMAND")
   set(needs bash ${PROJECT_SOURCE_DIR}/tests/needs_packages.sh)
@@ -18,7 +19,7 @@ function(cross_test name label)
   set(labels ${label})
   if(arg_TIMING)
     list(APPEND labels timing)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    mark_timing_test(${name})
   endif()
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)

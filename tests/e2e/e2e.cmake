@@ -3,6 +3,7 @@
 # measures time or a frame rate carries the label timing and runs alone: load from the
 # others would skew what it measures.
 set(e2e_dir ${CMAKE_CURRENT_LIST_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/../timing.cmake)
 
 # add_e2e_test(NAME TIMEOUT seconds LABELS extra... COMMAND script arguments...)
 function(add_e2e_test name)
@@ -11,7 +12,7 @@ function(add_e2e_test name)
   # 77: a case that cannot run here (as root, say) and said so.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${e2e_TIMEOUT} LABELS "e2e;${e2e_LABELS}" SKIP_RETURN_CODE 77)
   if(timing IN_LIST e2e_LABELS)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    mark_timing_test(${name})
   endif()
 endfunction()
 
