@@ -136,6 +136,19 @@ frozen_in() { # phase, stop | run
     local phase=$1 name="$2-in-$1" sent
     local -x DISPLAY=""
     private_xvfb "$work/x-$name"
+    if [ "$phase" = pause ]; then
+        # Stopped before the start: however slow that is on a busy machine, the intro
+        # has not connected yet when the server stops.
+        kill -STOP "$xpid"
+        sent=$(now)
+        start_intro "$name"
+        make_follow_on
+        check_end "$name" "no display can be opened (the display server does not answer)" \
+            "$(echo "2 + $opening_limit + $at_once" | bc)" "$sent"
+        kill -CONT "$xpid"
+        kill "$xpid" 2>/dev/null
+        return
+    fi
     start_intro "$name"
     make_follow_on
     reach "$phase" "$name" || { fail "$name: the $phase never came"; give_up; return; }
@@ -143,18 +156,13 @@ frozen_in() { # phase, stop | run
     # The intro's next exchange with the server is the one that blocks.
     sleep 0.3
     sent=$(now)
-    if [ "$phase" = pause ]; then
-        check_end "$name" "no display can be opened (the display server does not answer)" \
-            "$(echo "2 + $opening_limit + $at_once" | bc)" "$sent"
-    else
-        kill -TERM "$pid"
-        case $2 in
-            stop) check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$sent" \
-                      "$(printf 'marivane: SIGTERM received; ending\nmarivane: the display does not answer; ending')" \
-                      "$release_limit" ;;
-            run) check_end "$name" "SIGTERM received; ending" "$at_once" "$sent" ;;
-        esac
-    fi
+    kill -TERM "$pid"
+    case $2 in
+        stop) check_end "$name" "SIGTERM received; the display does not answer" "$at_once" "$sent" \
+                  "$(printf 'marivane: SIGTERM received; ending\nmarivane: the display does not answer; ending')" \
+                  "$release_limit" ;;
+        run) check_end "$name" "SIGTERM received; ending" "$at_once" "$sent" ;;
+    esac
     kill -CONT "$xpid"
     kill "$xpid" 2>/dev/null
 }
