@@ -435,18 +435,27 @@ end_by() { # phase, fault
         private_xvfb 24 "$work/x-$name"
         DISPLAY=$xdisplay
     fi
-    start_intro "$name"
-    make_follow_on "$dir"
-    reach "$phase" "$name" || { fail "$name: the $phase never came"; give_up; return; }
-    sent=$(now)
-    if [ "$fault" = xkill ]; then kill "$xpid"; else kill -"$fault" "$pid"; fi
+    if [ "$fault/$phase" = xkill/pause ]; then
+        # Gone before the start: however slow that is on a busy machine, the server
+        # goes while the intro has not connected yet.
+        sent=$(now)
+        kill "$xpid"
+        start_intro "$name"
+        make_follow_on "$dir"
+    else
+        start_intro "$name"
+        make_follow_on "$dir"
+        reach "$phase" "$name" || { fail "$name: the $phase never came"; give_up; return; }
+        sent=$(now)
+        if [ "$fault" = xkill ]; then kill "$xpid"; else kill -"$fault" "$pid"; fi
+    fi
     wait_for_exit "$pid" 10
     pid=""
     took=$(elapsed "$sent")
     check_clean_end "$name"
     # In the pause the program holds no connection yet: it learns of the loss when
-    # the pause ends and it opens the display.
-    [ "$fault/$phase" = xkill/pause ] && limit=2.2
+    # the pause (2 s from its start) ends and it opens the display.
+    [ "$fault/$phase" = xkill/pause ] && limit=2.4
     holds "$took" "<" "$limit" && pass "$name: ended after $took s" || fail "$name: took $took s"
     [ ! -e "$dir/started" ] && pass "$name: no follow-on" || fail "$name: the follow-on was started"
     local left
