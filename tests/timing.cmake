@@ -1,20 +1,29 @@
 # A test that measures time or a frame rate runs with nothing beside it (RUN_SERIAL):
 # load from other tests would skew what it measures. Where ./test has the processors
-# for several side by side, after every other test has ended, it says how many
-# (MARIVANE_TIMING_SLOTS, from nproc): they then take turns in that many slots.
+# for several side by side, once every other test has ended, it says how many in
+# MARIVANE_TIMING_SLOTS when it runs ctest: they then take turns in that many slots.
 include_guard(GLOBAL)
-set(MARIVANE_TIMING_SLOTS 1 CACHE STRING "Tests that measure time run side by side in this many slots (1: each alone)")
-set_property(GLOBAL PROPERTY marivane_timing_tests 0)
+set_property(GLOBAL PROPERTY marivane_timing_tests "")
 
 # For a test labelled timing.
 function(mark_timing_test name)
-  if(MARIVANE_TIMING_SLOTS LESS_EQUAL 1)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
-    return()
-  endif()
-  get_property(count GLOBAL PROPERTY marivane_timing_tests)
-  math(EXPR slot "${count} % ${MARIVANE_TIMING_SLOTS}")
-  math(EXPR count "${count} + 1")
-  set_property(GLOBAL PROPERTY marivane_timing_tests ${count})
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK timing_slot_${slot})
+  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  set_property(GLOBAL APPEND PROPERTY marivane_timing_tests ${name})
+endfunction()
+
+# Read by ctest at its start, from a folder below the tests' own, so after them.
+function(write_timing_slots)
+  get_property(tests GLOBAL PROPERTY marivane_timing_tests)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/timing_slots.cmake)
+  file(WRITE ${script} "set(timing_tests [==[${tests}]==])
+set(slots \"\$ENV{MARIVANE_TIMING_SLOTS}\")
+if(slots MATCHES \"^[0-9]+$\" AND slots GREATER 1)
+  set(slot 0)
+  foreach(test IN LISTS timing_tests)
+    set_tests_properties(\${test} PROPERTIES RUN_SERIAL FALSE RESOURCE_LOCK timing_slot_\${slot})
+    math(EXPR slot \"(\${slot} + 1) % \${slots}\")
+  endforeach()
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
