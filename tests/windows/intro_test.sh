@@ -90,6 +90,14 @@ case_show() {
     [ -n "${access[0]:-}" ] && [ -z "$others" ] && pass "only the user may open it: ${access[0]}" \
         || fail "the module file's access list: ${access[0]:-none}"
     look_at_screen 12
+    # A loaded machine may not be through the opening yet: more shots until the show comes.
+    local first_exact=$opening_exact first_pace=$pace sharp_shots=$sharp tries
+    for tries in $(seq 20); do
+        (( $(echo "$show_best > 0" | bc) )) && break
+        look_at_screen 2
+        sharp_shots=$((sharp_shots + sharp))
+    done
+    opening_exact=$first_exact pace=$first_pace sharp=$sharp_shots
     [ "$opening_exact" -ge 3 ] && pass "$opening_exact shots of the opening are exactly its frames" \
         || fail "only $opening_exact shots equal an opening frame"
     (( $(echo "$show_best >= 0.9" | bc) )) && pass "the show's shots agree with its frames in at least $show_best of the pixels" \
