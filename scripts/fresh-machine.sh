@@ -8,10 +8,9 @@
 #
 #   sudo scripts/fresh-machine.sh
 #
-# With the Windows and web builds and every suite it takes well over twenty minutes,
-# too long for ./test: run it when the package lists, the set-up commands or the build
-# options change. Needs root and
-# debootstrap here.
+# It installs every package and builds everything from nothing, minutes more than
+# ./test: run it when the package lists, the set-up commands or the build options
+# change. Needs root and debootstrap here.
 #
 # Environment:
 #   MARIVANE_FRESH_DIR   where the base root is cached (as a tarball) and the machine is
