@@ -131,3 +131,15 @@ debian_source_tree() { # folder, source=version
     [ "$used" = "$2" ] || echo "WARNING: the archive serves no source of $2: ${used/=/ } is built instead" >&2
     echo "$tree"
 }
+
+# The jobs of a cross build (CMAKE_BUILD_PARALLEL_LEVEL): the caller's budget, else
+# the default given. Set and empty, the jobs of the make that runs the build (./test's
+# builds share one budget that way): then unset, as CMake would read it as -j0, which
+# leaves that make's budget.
+cross_build_jobs() { # default
+    if [ "${CMAKE_BUILD_PARALLEL_LEVEL-unset}" = "" ]; then
+        unset CMAKE_BUILD_PARALLEL_LEVEL
+    else
+        export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$1}
+    fi
+}
