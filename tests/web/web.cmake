@@ -36,3 +36,9 @@ foreach(part test-mode-60 test-mode-ntsc normal)
   cross_test(${name} web ${timing} PACKAGES web REQUIRES web_server web_npm
              COMMAND node ${web_tests}/web_test.mjs ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
 endforeach()
+# What the page does around the show, once each in Chromium.
+foreach(case touch full-screen wake-lock sound-fails explains-itself)
+  string(REPLACE "-" "_" name web_page_${case})
+  cross_test(${name} web PACKAGES web REQUIRES web_server web_npm
+             COMMAND node ${web_tests}/page_test.mjs ${case} ${web_fixtures} ${web_site})
+endforeach()
