@@ -252,7 +252,7 @@
         begin(touchDevice);
     });
     fullScreenButton.addEventListener('click', () => begin(true));
-    document.addEventListener('contextmenu', event => event.preventDefault());
+    canvas.addEventListener('contextmenu', event => event.preventDefault());
     document.addEventListener('fullscreenchange', () => showControls(state === 'start' || state === 'ended'));
     document.addEventListener('webkitfullscreenchange', () => showControls(state === 'start' || state === 'ended'));
 
