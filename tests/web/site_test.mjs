@@ -2,12 +2,13 @@
 // manifest and the icons it names (sharp blow-ups of the picture maker's pixel
 // art), the service worker's list and content version, the files the page's head
 // points to, and the preview still, a frame of the capture tool's. In a browser: a
-// second visit without a network loads the page from the worker and starts the show.
+// new build replaces the old copy, and a visit without a network loads the page
+// from the worker and starts the show.
 //
 //   node site_test.mjs files FIXTURES SITE CMAKE MAKE_IMAGES CAPTURE START_TIME FPS FRAME
-//   node site_test.mjs offline FIXTURES SITE
-// (FIXTURES: a folder for the test's files; offline serves SITE on a server of its
-// own, which it ends before the second visit.)
+//   node site_test.mjs offline FIXTURES SITE CMAKE
+// (FIXTURES: a folder for the test's files; offline serves a copy of SITE on a
+// server of its own, builds it anew once, and ends the server before the last visit.)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -176,12 +177,57 @@ function server(command, site) {
                  {stdio: ['ignore', 'ignore', 'inherit']});
 }
 
-// First visit online, until the worker controls the page; then with the server
-// ended and the page offline, a reload comes from the worker and a click starts
-// the show (the picture moves).
-async function offline([site]) {
+async function openPage(browser, address, problems) {
+    const page = await browser.newPage();
+    await page.setViewport({width: 800, height: 600});
+    page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+    // console.warn's messages are of the type 'warn' to puppeteer.
+    page.on('console', message => {
+        if (['error', 'warn'].includes(message.type())) problems.push(`console: ${message.text()}`);
+    });
+    await page.evaluateOnNewDocument(() => {
+        window.__puts = 0;
+        const put = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+            ++window.__puts;
+            return put.apply(this, args);
+        };
+    });
+    await page.goto(address, {waitUntil: 'load'});
+    return page;
+}
+
+const cacheNames = page => page.evaluate(() => caches.keys());
+
+// A second build of the served copy, its page script changed: the worker's update
+// takes over and leaves only the new build's cache.
+async function newBuildReplacesTheOld(page, served, cmake) {
+    const build = path.join(workFolder, 'build-2');
+    fs.mkdirSync(build);
+    const files = workerList(fs.readFileSync(path.join(served, worker), 'utf8')).files.map(name => {
+        fs.copyFileSync(path.join(served, name), path.join(build, name));
+        return path.join(build, name);
+    });
+    fs.appendFileSync(path.join(build, 'page.js'), '// build 2\n');
+    const version = workerList(writeWorker(cmake, files, served)).version;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then(registration => registration.update()));
+    const replaced = await page.waitForFunction(
+        ending => caches.keys().then(names => names.length === 1 && names[0].endsWith(` ${ending}`)),
+        {timeout: 60000}, version).then(() => true, () => false);
+    check('a new build\'s worker takes over and deletes the old copy', replaced, (await cacheNames(page)).join(', '));
+}
+
+// First visit online, until the worker controls the page, and a new build; then
+// with the server ended and the page offline, a reload comes from the worker, with
+// the new build's files, and a click starts the show (the picture moves).
+async function offline([site, cmake]) {
     const {default: puppeteer} = await import('puppeteer-core');
-    server('start', site);
+    const served = path.join(workFolder, 'site');
+    fs.cpSync(site, served, {recursive: true});
+    // An hour old: the server's Last-Modified counts seconds, and the new build comes within one.
+    const earlier = new Date(Date.now() - 3600 * 1000);
+    for (const name of fs.readdirSync(served)) fs.utimesSync(path.join(served, name), earlier, earlier);
+    server('start', served);
     const port = fs.readFileSync(path.join(workFolder, 'server.port'), 'utf8').trim();
     const root = process.getuid && process.getuid() === 0;
     const browser = await puppeteer.launch({
@@ -192,25 +238,11 @@ async function offline([site]) {
     });
     const problems = [];
     try {
-        const page = await browser.newPage();
-        await page.setViewport({width: 800, height: 600});
-        page.on('pageerror', error => problems.push(`page error: ${error.message}`));
-        // console.warn's messages are of the type 'warn' to puppeteer.
-        page.on('console', message => {
-            if (['error', 'warn'].includes(message.type())) problems.push(`console: ${message.text()}`);
-        });
-        await page.evaluateOnNewDocument(() => {
-            window.__puts = 0;
-            const put = CanvasRenderingContext2D.prototype.putImageData;
-            CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-                ++window.__puts;
-                return put.apply(this, args);
-            };
-        });
-        await page.goto(`http://127.0.0.1:${port}/index.html?start-time=1700000000&fps=60`, {waitUntil: 'load'});
+        const page = await openPage(browser, `http://127.0.0.1:${port}/index.html?start-time=1700000000&fps=60`, problems);
         await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
                                    {timeout: 60000});
-        check('the first visit installs the worker, which takes the page over', true);
+        check('the first visit installs the worker, which takes the page over', true, (await cacheNames(page)).join(', '));
+        await newBuildReplacesTheOld(page, served, cmake);
         server('stop');
         await page.setOfflineMode(true);
         const notFromTheWorker = [];
@@ -220,7 +252,8 @@ async function offline([site]) {
         });
         const reloaded = await page.reload({waitUntil: 'load'});
         check('offline, the reload comes from the worker', reloaded && reloaded.ok() && reloaded.fromServiceWorker());
-        await page.waitForFunction(() => document.title === 'Marivane', {timeout: 10000});
+        const script = await page.evaluate(() => fetch('page.js').then(response => response.text()));
+        check('offline, the files are the new build\'s', script.endsWith('// build 2\n'));
         // The start screen is the first picture put on the canvas; the show, the ones after the click.
         const puts = () => page.evaluate(() => window.__puts);
         const waitForPuts = async (count, tries) => {

@@ -45,4 +45,4 @@ cross_test(web_site_files web PACKAGES web REQUIRES web_site
                    $<TARGET_FILE:make_images> $<TARGET_FILE:marivane-capture> ${marivane_preview_start_time}
                    ${marivane_preview_fps} ${marivane_preview_frame})
 cross_test(web_site_offline web PACKAGES web REQUIRES web_site web_npm
-           COMMAND node ${web_tests}/site_test.mjs offline ${web_fixtures} ${web_site})
+           COMMAND node ${web_tests}/site_test.mjs offline ${web_fixtures} ${web_site} ${CMAKE_COMMAND})
