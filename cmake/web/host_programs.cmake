@@ -6,13 +6,17 @@ include(ExternalProject)
 set(host_programs_dir ${PROJECT_BINARY_DIR}/host_programs)
 set(host_make_images ${host_programs_dir}/tools/make_images)
 set(host_capture ${host_programs_dir}/marivane-capture)
+# Only the two programs, in the calling make's jobs where the build is made by make.
+set(host_programs_build ${CMAKE_COMMAND} --build . --target make_images marivane-capture)
+if(CMAKE_GENERATOR MATCHES "Makefiles")
+  set(host_programs_build $(MAKE) make_images marivane-capture)
+endif()
 ExternalProject_Add(host_programs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${host_programs_dir}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE= -DCMAKE_BUILD_TYPE=Release
              -DMARIVANE_TESTS=OFF -DMARIVANE_BENCH=OFF
-  # Only the two programs, in the calling make's jobs.
-  BUILD_COMMAND $(MAKE) make_images marivane-capture
+  BUILD_COMMAND ${host_programs_build}
   INSTALL_COMMAND ""
   # Its own build decides whether the programs are out of date.
   BUILD_ALWAYS ON
