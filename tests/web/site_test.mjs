@@ -22,7 +22,7 @@ const workFolder = path.join(fixtures, `site-${part}`);
 fs.rmSync(workFolder, {recursive: true, force: true});
 fs.mkdirSync(workFolder, {recursive: true});
 const worker = 'service-worker.js';
-const intro_background = '#0f0a64';
+const introBackground = '#0f0a64';
 
 const sameBytes = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 
@@ -30,7 +30,7 @@ function checkManifest(site) {
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
     const expected = {
         name: 'Marivane', display: 'fullscreen', orientation: 'landscape', start_url: './', scope: './',
-        background_color: intro_background, theme_color: intro_background,
+        background_color: introBackground, theme_color: introBackground,
     };
     const wrong = Object.entries(expected).filter(([key, value]) => manifest[key] !== value).map(([key]) => key);
     for (const key of ['short_name', 'description']) if (!manifest[key]) wrong.push(key);
@@ -133,7 +133,7 @@ function checkHead(site) {
         ['favicon', link('icon'), 'icon_32.png'],
         ['manifest', link('manifest'), 'manifest.webmanifest'],
         ['apple-touch-icon', link('apple-touch-icon'), 'icon_192.png'],
-        ['theme-color', meta('theme-color'), intro_background],
+        ['theme-color', meta('theme-color'), introBackground],
         ['og:type', meta('og:type'), 'website'],
         ['og:title', meta('og:title'), 'Marivane'],
         ['og:image', meta('og:image'), 'preview.png'],
@@ -158,6 +158,7 @@ function checkPreview(site, capture, startTime, fps, frame) {
                  {stdio: ['ignore', 'ignore', 'inherit']});
     const expected = readPng(path.join(frames, `frame_${frame.padStart(6, '0')}.png`));
     const preview = readPng(path.join(site, 'preview.png'));
+    fs.rmSync(frames, {recursive: true, force: true});
     check(`the preview is frame ${frame} of the capture from ${startTime}`,
           preview.width === expected.width && preview.height === expected.height && sameBytes(preview.rgba, expected.rgba));
 }
