@@ -105,7 +105,9 @@ function checkWorker(site, cmake) {
         const changed = Buffer.from(bytes);
         changed[changed.length >> 1] ^= 1;
         fs.writeFileSync(file, changed);
-        const again = workerList(writeWorker(cmake, copied, path.join(workFolder, `changed-${i}`)));
+        const written = path.join(workFolder, `changed-${i}`);
+        const again = workerList(writeWorker(cmake, copied, written));
+        fs.rmSync(written, {recursive: true});
         fs.writeFileSync(file, bytes);
         if (again.version === version) unchanged.push(files[i]);
     }
