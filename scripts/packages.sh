@@ -14,7 +14,9 @@ windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix g
 # command adds that architecture first (see ensure_architecture).
 windows_i686_wine_packages=(wine32:i386)
 # The web build and its tests; their fixture adds Debian's npm where no npm came with Node.
-web_packages=(cmake g++ make emscripten dpkg-dev python3 chromium nodejs)
+# The site's icons and preview still come from a native build of the picture maker
+# and the capture tool, hence the intro's own packages.
+web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium nodejs)
 
 ensure_packages() {
     local missing=()
