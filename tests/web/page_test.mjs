@@ -229,6 +229,9 @@ async function explainsItselfCase(browser) {
     check('from a file the page says to serve the folder over HTTP', /python3 -m http\.server --directory/.test(box) &&
           box.includes(path.resolve(siteFolder)), box);
     await page.close();
+    // The browser's own refusal to fetch the manifest from a file is not the page's fault.
+    const refused = message => message.type === 'error' && /manifest|Failed to load resource/.test(message.text);
+    messages.splice(0, messages.length, ...messages.filter(message => !refused(message)));
 
     page = await browser.newPage();
     await page.setJavaScriptEnabled(false);
