@@ -1,27 +1,30 @@
 #include "capture/capture_command.h"
+#include "platform/i_command_line.h"
 
 #include <filesystem>
 
 namespace {
-
-bool plain_character(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
-}
 
 // H.264 at a quality that keeps sharp pixels sharp, the usual 4:2:0 for players,
 // and the colour tags of the conversion.
 const char* const video_settings = " -c:v libx264 -crf 18 -pix_fmt yuv420p"
                                    " -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv";
 
+// The folder as ffmpeg's file name pattern reads it: a % of its own is written %%.
+std::string pattern_text(const std::string& folder)
+{
+    std::string text;
+    for (char c : folder) text += c == '%' ? std::string("%%") : std::string(1, c);
+    return text;
+}
+
 std::string frames_input(const CaptureOptions& options)
 {
     if (options.video_path == "-") return " -f yuv4mpegpipe -i -";
-    if (!options.video_path.empty()) return " -i " + shell_quoted(options.video_path);
+    if (!options.video_path.empty()) return " -i " + i_command_word(options.video_path);
     // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
     return " -framerate " + frame_rate_text(options.fps) + " -start_number 1 -i " +
-           shell_quoted((std::filesystem::path(options.out_dir) / "frame_%06d.png").string());
+           i_command_word((std::filesystem::path(pattern_text(options.out_dir)) / "frame_%06d.png").string());
 }
 
 // Beside a pipe the WAV is still growing: ffmpeg follows it as it is written (ending
@@ -29,21 +32,11 @@ std::string frames_input(const CaptureOptions& options)
 // its header, since the capture writes more only as ffmpeg takes the frames.
 std::string audio_input(const CaptureOptions& options)
 {
-    if (options.video_path != "-") return " -i " + shell_quoted(options.audio_path);
-    return " -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i " + shell_quoted("file:" + options.audio_path);
+    if (options.video_path != "-") return " -i " + i_command_word(options.audio_path);
+    return " -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i " + i_command_word("file:" + options.audio_path);
 }
 
 } // namespace
-
-std::string shell_quoted(const std::string& word)
-{
-    bool plain = !word.empty();
-    for (char c : word) plain = plain && plain_character(c);
-    if (plain) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string video_file_name(const CaptureOptions& options)
 {
@@ -68,5 +61,5 @@ std::string encoder_command(const CaptureOptions& options)
     if (options.video_path.empty()) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
     command += video_settings;
     if (with_audio) command += " -c:a aac -b:a 192k";
-    return command + " -movflags +faststart " + shell_quoted(video_file_name(options));
+    return command + " -movflags +faststart " + i_command_word(video_file_name(options));
 }

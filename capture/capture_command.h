@@ -1,14 +1,12 @@
 // The encoder command line printed at the end of a capture: ffmpeg joining the
 // frames (the PNG sequence or the y4m file) and the WAV into an H.264/AAC video
-// with the capture's frame rate, tagged BT.709 so players show the colours right.
+// with the capture's frame rate, tagged BT.709 so players show the colours right,
+// its words quoted for the system's command interpreter (platform/i_command_line.h).
 #pragma once
 #include "capture/capture.h"
 
 #include <string>
 
-// The word as the shell reads it back unchanged: as it is when it is plain,
-// else in single quotes.
-std::string shell_quoted(const std::string& word);
 // The video's name: beside the frames folder or the y4m file, ending in .mp4.
 std::string video_file_name(const CaptureOptions& options);
 // The whole command. For a stream on standard output it is the encoder's end of

@@ -5,6 +5,7 @@
 #include "capture/capture.h"
 #include "capture/capture_command.h"
 #include "capture/capture_output.h"
+#include "platform/i_command_line.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,9 @@
 namespace capture_test {
 
 namespace fs = std::filesystem;
+
+// The tests' commands run through sh, whose quoting is this system's.
+inline std::string shell_quoted(const std::string& word) { return i_command_word(word); }
 
 inline const char* const fixed_start = " --start-time 1000000000";
 

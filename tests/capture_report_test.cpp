@@ -42,7 +42,7 @@ TEST(CaptureReport, ShellQuoting)
         {"a;rm -rf x", "'a;rm -rf x'"},
         {"$HOME", "'$HOME'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shell_quoted(c.word), c.quoted);
+    for (const Case& c : cases) EXPECT_EQ(i_command_word(c.word), c.quoted);
 }
 
 TEST(CaptureReport, EncoderCommands)
@@ -69,6 +69,8 @@ TEST(CaptureReport, EncoderCommands)
         {"", "-", "my music.wav", {60, 1}, {"-i 'file:my music.wav' "}, {}},
         {"", "-", "", {60, 1}, {"ffmpeg -f yuv4mpegpipe -i - -c:v libx264"}, {"-c:a", "wav"}},
         {".", "", "", {60, 1}, {" marivane.mp4"}, {}},
+        // ffmpeg's pattern reads a % of the folder's as the start of a number.
+        {"100%", "", "", {60, 1}, {"-i 100%%/frame_%06d.png ", " 100%.mp4"}, {}},
         {"f", "", "", {60000, 1001}, {"ffmpeg -framerate 60000/1001 -start_number 1 "}, {}},
         {"f", "", "", {25, 2}, {"-framerate 25/2 "}, {}},
     };

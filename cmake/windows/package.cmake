@@ -1,6 +1,7 @@
-# The Windows package, marivane-windows-ARCH.zip at the top of the source tree
-# (CPack's ZIP generator): the programs and the texts, these with Windows line ends.
-# Every build checks first that the programs import only system DLLs.
+# The Windows package, marivane-VERSION-windows-ARCH.zip at the top of the source
+# tree (CPack's ZIP generator), everything in one folder of the same name: the
+# programs and the texts for Windows users, these with the version filled in and
+# Windows line ends. Every build checks first that the programs import only system DLLs.
 
 # The 32-bit package is the intro alone: captures are made on 64-bit systems.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -12,11 +13,12 @@ else()
 endif()
 
 # The texts, converted when they change (they are read while configuring).
-set(windows_texts README.md README.md cmake/windows/RUNNING.txt RUNNING.txt LICENSE LICENSE.txt)
+set(windows_texts cmake/windows/README.txt README.txt cmake/windows/RUNNING.txt RUNNING.txt LICENSE LICENSE.txt)
 set(windows_text_dir ${PROJECT_BINARY_DIR}/package_texts)
 while(windows_texts)
   list(POP_FRONT windows_texts source name)
   file(READ ${PROJECT_SOURCE_DIR}/${source} text)
+  string(CONFIGURE "${text}" text @ONLY)
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${windows_text_dir}/${name} "${text}")
   install(FILES ${windows_text_dir}/${name} DESTINATION .)
@@ -45,7 +47,7 @@ endfunction()
 cmake_language(DEFER CALL marivane_windows_package)
 
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME marivane-windows-${windows_arch})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_FILE_NAME marivane-${PROJECT_VERSION}-windows-${windows_arch})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR})
 include(CPack)

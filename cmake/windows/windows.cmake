@@ -1,7 +1,7 @@
 # The Windows build (cross-compiled with mingw-w64: the presets win64 and win32,
 # which ./build-windows runs): Windows services in place of the POSIX ones,
-# self-contained executables, the icon as a resource of the intro's executable,
-# and the zip (package.cmake).
+# self-contained executables, version information in both and the icon in the
+# intro's (program.rc.in), and the zip (package.cmake).
 
 # The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
 # Windows has none, and the backend's X parts are replaced below.
@@ -40,13 +40,38 @@ function(marivane_windows_targets)
     ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/x_pixels_win32.cpp)
 
-  set(icon_script ${PROJECT_BINARY_DIR}/marivane_icon.rc)
-  # Written only when it changes, so that a new configure does not link the intro again.
-  file(CONFIGURE OUTPUT ${icon_script} CONTENT "101 ICON \"${PROJECT_SOURCE_DIR}/resources/icon.ico\"\n")
-  set_source_files_properties(${icon_script} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icon.ico)
-  target_sources(marivane PRIVATE ${icon_script})
+  # The fish marks the program to start with a double click; the capture tool is
+  # started from a command prompt and keeps the console program's icon.
+  marivane_program_resources(marivane "Marivane demo intro" ${PROJECT_SOURCE_DIR}/resources/icon.ico)
+  marivane_program_resources(marivane-capture "Marivane capture tool" "")
   # A window program: no console opens beside it. The capture tool stays a console one.
   set_target_properties(marivane PROPERTIES WIN32_EXECUTABLE ON)
+endfunction()
+
+# The version information of a program: the project's version, and the copyright
+# line of the licence.
+function(marivane_program_resources program_name program_description icon)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE program_copyright REGEX "^Copyright " LIMIT_COUNT 1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+  string(REPLACE "." ";" version_numbers "${PROJECT_VERSION}")
+  list(LENGTH version_numbers count)
+  while(count LESS 4)
+    list(APPEND version_numbers 0)
+    math(EXPR count "${count} + 1")
+  endwhile()
+  string(REPLACE ";" "," version_numbers "${version_numbers}")
+  set(program_file ${program_name}.exe)
+  set(program_icon "")
+  if(icon)
+    set(program_icon "101 ICON \"${icon}\"")
+  endif()
+  # Written only when it changes, so that a new configure does not link the program again.
+  set(script ${PROJECT_BINARY_DIR}/${program_name}.rc)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.rc.in ${script} @ONLY)
+  if(icon)
+    set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS ${icon})
+  endif()
+  target_sources(${program_name} PRIVATE ${script})
 endfunction()
 # The targets exist once the rest of the top-level file has run.
 cmake_language(DEFER CALL marivane_windows_targets)

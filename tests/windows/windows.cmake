@@ -21,8 +21,9 @@ cross_test(windows_build_i686 windows PACKAGES windows_i686 SETUP windows_i686
            REQUIRES windows_packages_i686 TIMEOUT 3600
            COMMAND ${PROJECT_SOURCE_DIR}/build-windows i686)
 
-# The follow-on of the hand-over, and a reader of a file's access list.
-foreach(program follow_on file_access)
+# The follow-on of the hand-over, a reader of a file's access list, and for the
+# printed ffmpeg command an argument printer and cmd.exe's prompt.
+foreach(program follow_on file_access print_arguments run_in_cmd)
   cross_test(windows_program_${program} windows PACKAGES windows SETUP windows_programs REQUIRES windows_packages
              COMMAND x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o ${windows_fixtures}/${program}.exe
                      ${windows_tests}/${program}.c)
@@ -40,6 +41,21 @@ set_tests_properties(windows_reference_remove PROPERTIES LABELS windows FIXTURES
 cross_test(windows_capture windows PACKAGES windows REQUIRES windows_x86_64 windows_prefix
            COMMAND bash ${windows_tests}/capture_test.sh $<TARGET_FILE:marivane-capture>
                    ${PROJECT_SOURCE_DIR}/build-win/x86_64/marivane-capture.exe ${windows_fixtures})
+
+# The printed ffmpeg command as cmd.exe's prompt hands it on.
+cross_test(windows_printed_command windows PACKAGES windows REQUIRES windows_x86_64 windows_prefix windows_programs
+           COMMAND bash ${windows_tests}/printed_command_test.sh
+                   ${PROJECT_SOURCE_DIR}/build-win/x86_64/marivane-capture.exe ${windows_fixtures})
+
+# Each width's zip as unpacked, and the version information of its programs.
+foreach(arch x86_64 i686)
+  set(packages windows)
+  if(arch STREQUAL i686)
+    set(packages windows_i686)
+  endif()
+  cross_test(windows_package_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
+             COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+endforeach()
 
 # The intro of either width, a case a test. The show's case measures the pace.
 set(windows_intro_needs_show windows_programs windows_reference)
