@@ -24,7 +24,8 @@ void write_module_file()
 {
     // A unique file only the user can read, made exclusively: a name known in
     // advance in a shared directory could be a link planted by someone else.
-    if (module_resource.data && !music_muted) i_write_temp_file("tidepool", module_resource.data, module_resource.size, module_file_path);
+    if (module_resource.data && !music_muted)
+        i_write_temp_file("tidepool", module_resource.data, module_resource.size, module_file_path);
     // An end requested from outside cuts it short.
     i_pause_unless_ended(module_pause_ms);
 }
