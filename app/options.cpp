@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "app/intro.h"
+#include "music/music.h"
 #include "platform/i_window.h"
 
 #include <cerrno>
@@ -7,28 +8,50 @@
 
 namespace {
 
-constexpr const char* usage = "usage: marivane [--window | --help | --version]";
+constexpr const char* usage = "usage: marivane [--window] [--mute] | --help | --version";
 
 constexpr const char* help_text =
-    "usage: marivane [--window | --help | --version]\n"
+    "usage: marivane [--window] [--mute] | --help | --version\n"
     "A 640x480 demo intro in 256 colours with tracker music, shown full screen.\n"
     "Escape or a left click starts the farewell; it always exits with status 0.\n"
     "\n"
-    "  --window   show it in a resizable window (1280x960, or 640x480 where that\n"
-    "             does not fit) instead of full screen\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n";
+    "  --window    show it in a resizable window (1280x960, or 640x480 where that\n"
+    "              does not fit) instead of full screen\n"
+    "  --mute      show it without sound: no audio output is opened and the music\n"
+    "              is never unpacked to a temporary file; the show is the same\n"
+    "  --help, -h  print this help and exit\n"
+    "  --version   print the version and exit\n";
 
 struct OptionName {
     const char* name;
     Request request;
+    bool CommandLine::*flag; // the show's options; null for those that stand alone
 };
 
 constexpr OptionName option_names[] = {
-    {"--window", Request::show_in_window},
-    {"--help", Request::print_help},
-    {"--version", Request::print_version},
+    {"--window", Request::show, &CommandLine::in_window},
+    {"--mute", Request::show, &CommandLine::mute},
+    {"--help", Request::print_help, nullptr},
+    {"-h", Request::print_help, nullptr},
+    {"--version", Request::print_version, nullptr},
 };
+
+const OptionName* find_option(const char* argument)
+{
+    for (const OptionName& option : option_names)
+        if (std::strcmp(argument, option.name) == 0) return &option;
+    return nullptr;
+}
+
+CommandLine refused(const char* argument, const char* before, const char* after)
+{
+    CommandLine line;
+    line.request = Request::bad_usage;
+    line.argument = argument;
+    line.before = before;
+    line.after = after;
+    return line;
+}
 
 // The argument as typed, but short and with nothing that a terminal would act on.
 void print_argument(std::FILE* err, const char* argument)
@@ -42,23 +65,11 @@ void print_argument(std::FILE* err, const char* argument)
     if (length > longest) std::fputs("...", err);
 }
 
-Request option_request(const char* argument)
+int answer_bad_usage(const CommandLine& line, std::FILE* err)
 {
-    for (const OptionName& option : option_names)
-        if (std::strcmp(argument, option.name) == 0) return option.request;
-    return Request::bad_usage;
-}
-
-int answer_bad_usage(int argc, const char* const argv[], std::FILE* err)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (option_request(argv[i]) != Request::bad_usage) continue;
-        std::fputs("marivane: unknown argument '", err);
-        print_argument(err, argv[i]);
-        std::fprintf(err, "'; %s\n", usage);
-        return 2;
-    }
-    std::fprintf(err, "marivane: one option at most; %s\n", usage);
+    std::fprintf(err, "marivane: %s", line.before);
+    print_argument(err, line.argument);
+    std::fprintf(err, "%s; %s\n", line.after, usage);
     return 2;
 }
 
@@ -71,18 +82,39 @@ int finish_output(std::FILE* out, std::FILE* err)
     return 1;
 }
 
+int run_show(const CommandLine& line)
+{
+    if (line.in_window) i_set_window_mode(window_framed);
+    music_muted = line.mute;
+    return run_intro();
+}
+
 } // namespace
 
-Request read_command_line(int argc, const char* const argv[])
+CommandLine read_command_line(int argc, const char* const argv[])
 {
-    if (argc <= 1) return Request::show_full_screen;
-    if (argc > 2) return Request::bad_usage;
-    return option_request(argv[1]);
+    // An unknown word is named first, wherever it stands.
+    for (int i = 1; i < argc; ++i)
+        if (!find_option(argv[i])) return refused(argv[i], "unknown argument '", "'");
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const OptionName& option = *find_option(argv[i]);
+        if (!option.flag) {
+            if (argc > 2) return refused(argv[i], "'", "' takes no other argument");
+            line.request = option.request;
+        } else if (line.*option.flag) {
+            return refused(argv[i], "'", "' is given twice");
+        } else {
+            line.*option.flag = true;
+        }
+    }
+    return line;
 }
 
 int run_command_line(int argc, const char* const argv[], std::FILE* out, std::FILE* err)
 {
-    switch (read_command_line(argc, argv)) {
+    CommandLine line = read_command_line(argc, argv);
+    switch (line.request) {
     case Request::print_help:
         std::fputs(help_text, out);
         return finish_output(out, err);
@@ -90,12 +122,9 @@ int run_command_line(int argc, const char* const argv[], std::FILE* out, std::FI
         std::fprintf(out, "marivane %s\n", MARIVANE_VERSION);
         return finish_output(out, err);
     case Request::bad_usage:
-        return answer_bad_usage(argc, argv, err);
-    case Request::show_in_window:
-        i_set_window_mode(window_framed);
-        return run_intro();
-    case Request::show_full_screen:
+        return answer_bad_usage(line, err);
+    case Request::show:
         break;
     }
-    return run_intro();
+    return run_show(line);
 }

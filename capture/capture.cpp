@@ -6,10 +6,12 @@
 #include "capture/capture_progress.h"
 #include "app/intro.h"
 #include "display/display.h"
+#include "music/music.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
+#include "platform/i_system.h"
 #include "platform/sound/sound_drive.h"
 
 #include <algorithm>
@@ -86,6 +88,8 @@ void drive_intro(const CaptureOptions& options)
     headless.present_user = nullptr;
     for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
     if (options.frames > 0) headless_post_after(options.frames, {msg_close, 0});
+    // No WAV, nothing to hear: the music is neither unpacked nor mixed, as with --mute.
+    music_muted = !run.audio;
     run_intro();
     headless.present_hook = nullptr;
 }
@@ -97,7 +101,8 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     std::FILE* out = piped ? stderr : stdout;
     std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
-    std::fprintf(out, "%s%s\n", piped ? "marivane-capture: " : "", summary.c_str());
+    std::fprintf(out, "marivane-capture: %s\n", summary.c_str());
+    // Bare, for copying into a shell.
     std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
     std::perror("marivane-capture: cannot write to standard output");
@@ -131,6 +136,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless.rate = options.fps;
     headless.program = "marivane-capture";
     headless_audio_name_program("marivane-capture");
+    i_name_program("marivane-capture");
     wav_opened = false;
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());

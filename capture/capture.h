@@ -19,6 +19,7 @@ struct CaptureOptions {
     std::string audio_path;     // the music as a WAV file, mixed in step with the frames
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;
+    bool version = false;
 };
 
 // Empty when the arguments are sound, else what is wrong with them.

@@ -31,8 +31,11 @@ const char* const capture_usage =
     "                     of an earlier run (without it they are left alone and the\n"
     "                     capture does not start)\n"
     "  --help, -h         this text\n"
+    "  --version          the version\n"
     "  An option's value may also follow an equals sign: --frames=600.\n"
     "  Without --frames the run ends when the intro closes, so a --press is needed.\n"
+    "  Without --audio the intro runs muted: no music is unpacked or mixed, and\n"
+    "  the frames are the same.\n"
     "  On a terminal a progress line runs on standard error. Ctrl+C (or SIGTERM,\n"
     "  SIGHUP) ends the run after the frame in hand, with every file complete.\n"
     "  Exit status: 0 done, 1 an output could not be written, 2 bad arguments,\n"
@@ -126,6 +129,7 @@ const OptionRule* find_rule(const std::string& name)
 bool is_flag(const std::string& name, bool CaptureOptions::*&flag)
 {
     if (name == "--help" || name == "-h") flag = &CaptureOptions::help;
+    else if (name == "--version") flag = &CaptureOptions::version;
     else if (name == "--overwrite" || name == "-y") flag = &CaptureOptions::overwrite;
     else return false;
     return true;
@@ -173,7 +177,7 @@ std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOp
         if (is_flag(word.name, flag)) {
             if (word.inline_value) return word.name + " takes no value";
             options.*flag = true;
-            if (options.help) return {};
+            if (options.help || options.version) return {};
             continue;
         }
         const OptionRule* rule = find_rule(word.name);

@@ -1,7 +1,22 @@
 #include "capture/capture.h"
 #include "platform/i_system.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The help or the version; a reader that cannot take it (a full disk) is a failure.
+int print_and_exit(const char* text)
+{
+    std::fputs(text, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "marivane-capture: standard output cannot be written (%s)\n", std::strerror(errno));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,9 +29,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "marivane-capture: %s\nmarivane-capture: --help lists the options\n", problem.c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(capture_usage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    if (options.help) return print_and_exit(capture_usage);
+    if (options.version) return print_and_exit("marivane-capture " MARIVANE_VERSION "\n");
     return run_capture(options);
 }

@@ -83,7 +83,8 @@ void progress_update(uint32_t done)
     Clock::time_point now = Clock::now();
     if (now - last_shown < std::chrono::milliseconds(100)) return;
     last_shown = now;
-    show(progress_text(done, total_frames, progress_seconds(), frames_per_second(headless.rate)));
+    show("marivane-capture: " +
+         progress_text(done, total_frames, progress_seconds(), frames_per_second(headless.rate)));
 }
 
 void progress_end()

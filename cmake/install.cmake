@@ -56,9 +56,11 @@ function(marivane_compressed source name files_var)
   set(${files_var} ${${files_var}} ${file} PARENT_SCOPE)
 endfunction()
 
+# The pages name the version of project(), filled in here.
 set(man_pages "")
 foreach(page marivane.6 marivane-capture.6)
-  marivane_compressed(${marivane_root}/doc/${page} ${page} man_pages)
+  configure_file(${marivane_root}/doc/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  marivane_compressed(${PROJECT_BINARY_DIR}/man/${page} ${page} man_pages)
 endforeach()
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 

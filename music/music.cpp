@@ -18,18 +18,21 @@ const ResourceData module_resource = locate_module();
 std::string module_file_path;
 SoundModule* music_module = nullptr;
 uint32_t music_playback = 0;
+bool music_muted = false;
 
 void write_module_file()
 {
     // A unique file only the user can read, made exclusively: a name known in
     // advance in a shared directory could be a link planted by someone else.
-    if (module_resource.data) i_write_temp_file("tidepool", module_resource.data, module_resource.size, module_file_path);
+    if (module_resource.data && !music_muted)
+        i_write_temp_file("tidepool", module_resource.data, module_resource.size, module_file_path);
     // An end requested from outside cuts it short.
     i_pause_unless_ended(module_pause_ms);
 }
 
 void music_startup()
 {
+    if (music_muted) return;
     i_sound_startup();
     i_sound_init();
     i_sound_start_background_play(0);

@@ -15,6 +15,9 @@ extern const ResourceData module_resource;
 extern std::string module_file_path;
 extern SoundModule* music_module;
 extern uint32_t music_playback;     // 1 to 16, or 0 for none
+// Set before the run (--mute): no module file is written and the sound system is never
+// started, so no audio output opens; the pause and the frames stay as they are.
+extern bool music_muted;
 
 constexpr uint32_t module_pause_ms = 2000;
 

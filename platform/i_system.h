@@ -27,6 +27,8 @@ void i_exec_replace(const char* name);
 // whole (a full disk, the file size limit), no part of it is left, `path` is empty,
 // on POSIX one line on standard error says why, and the result is false.
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path);
+// The program that line starts with ("marivane" unless named here).
+void i_name_program(const char* name);
 // Removes a file; a missing file is no error.
 void i_remove_file(const std::string& path);
 

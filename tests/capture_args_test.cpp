@@ -64,6 +64,9 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--frames=", "1"}, "--frames takes a frame count from 1 to 100000000, not ''"},
         {{"--out", "d", "--frames", "1", "--overwrite=yes"}, "--overwrite takes no value"},
         {{"--out", "d", "--frames", "1", "-y=1"}, "unknown option '-y=1'"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"-V"}, "unknown option '-V'"},
+        {{"--mute", "--out", "d", "--frames", "1"}, "unknown option '--mute'"}, // leaving out --audio mutes
         {{"--out", "d", "--frames", "1", "--colour=red"}, "unknown option '--colour'"},
         {{"--out=", "--frames", "1"}, "--out needs a folder name"},
         {{"--video", "", "--frames", "1"}, "--video needs a file name, or - for standard output"},
@@ -111,9 +114,13 @@ TEST(CaptureArguments, ValuesAreKept)
     EXPECT_EQ(equals.fps.frames, 24000u);
     EXPECT_EQ(equals.fps.seconds, 1001u);
     EXPECT_TRUE(equals.overwrite);
-    CaptureOptions help;
-    EXPECT_EQ(parse({"--help", "--bogus"}, help), "");
-    EXPECT_TRUE(help.help);
+    // What asks only for a text is answered before anything else is read.
+    for (std::vector<const char*> words : std::vector<std::vector<const char*>>{
+             {"--help", "--bogus"}, {"-h", "--frames", "0"}, {"--version", "--bogus"}, {"--out", "d", "--version"}}) {
+        CaptureOptions asked;
+        EXPECT_EQ(parse(words, asked), "") << words[0];
+        EXPECT_TRUE(asked.help || asked.version) << words[0];
+    }
 }
 
 // Every option the help names is one the parser knows, and the help names them all.
@@ -121,7 +128,7 @@ TEST(CaptureArguments, HelpAndParserAgree)
 {
     std::string usage = capture_usage;
     for (const char* option : {"--out", "--video", "--frames", "--press", "--fps", "--scale", "--audio",
-                               "--start-time", "--threads", "--overwrite", "-y", "--help"})
+                               "--start-time", "--threads", "--overwrite", "-y", "--help", "-h", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
         size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
@@ -138,7 +145,25 @@ TEST_F(CaptureRunTest, BadArgumentsAndHelp)
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--scale takes a whole number from 1 to 8, not '12'"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(dir / "x"));
-    ToolRun help = run_tool("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, capture_usage);
+    EXPECT_EQ(bad.err.substr(bad.err.find('\n') + 1), "marivane-capture: --help lists the options\n");
+    struct Case {
+        const char* arguments;
+        std::string out;
+    };
+    const Case answers[] = {
+        {"--help", capture_usage},
+        {"-h", capture_usage},
+        {"--version", std::string("marivane-capture ") + MARIVANE_VERSION + "\n"},
+    };
+    for (const Case& c : answers) {
+        ToolRun run = run_tool(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        EXPECT_EQ(run.err, "") << c.arguments;
+        // Where the text cannot go, one line says so.
+        ToolRun full = run_tool(c.arguments, "> /dev/full");
+        EXPECT_EQ(full.status, 1) << c.arguments;
+        EXPECT_EQ(full.err, "marivane-capture: standard output cannot be written (No space left on device)\n")
+            << c.arguments;
+    }
 }

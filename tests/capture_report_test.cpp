@@ -92,7 +92,7 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
     ToolRun quiet = run_tool(std::string("--out a --frames 120") + fixed_start);
     ASSERT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
-    EXPECT_NE(quiet.out.find("wrote 120 frames to a in "), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out.find("marivane-capture: wrote 120 frames to a in "), 0u) << quiet.out;
     EXPECT_NE(quiet.out.find(" frames per second, "), std::string::npos) << quiet.out;
     if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
     // script(1) runs the tool with a terminal as its stderr; stdout goes to a file.
@@ -101,7 +101,7 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
                           " /dev/null > terminal.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string terminal = read_text(dir / "terminal.txt");
-    for (const char* part : {"\rframe ", "/1000  ", " fps  ", " left"})
+    for (const char* part : {"\rmarivane-capture: frame ", "/1000  ", " fps  ", " left"})
         EXPECT_NE(terminal.find(part), std::string::npos) << part << " in " << terminal;
     std::string out = read_text(dir / "b.out");
     EXPECT_EQ(out.find("frame "), std::string::npos) << out; // never on stdout
@@ -113,6 +113,49 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
                               " /dev/null > refused.txt";
     EXPECT_NE(std::system(to_terminal.c_str()), 0);
     EXPECT_NE(read_text(dir / "refused.txt").find("pipe it into an encoder"), std::string::npos);
+}
+
+// Every line the tool prints starts with its name, but the command, which is for copying.
+TEST_F(CaptureRunTest, EveryLineButTheCommandNamesTheTool)
+{
+    struct Case {
+        const char* arguments;
+        bool piped;       // the video on standard output, the summary and command on standard error
+        bool no_tmpdir;   // the module's temporary file cannot be made: a silent WAV and a line why
+        int status;
+        bool command;     // the summary's stream ends with the ffmpeg command
+    };
+    const Case cases[] = {
+        {"--out a --frames 3", false, false, 0, true},
+        {"--out a --frames 3", false, false, 1, false}, // the frames of the run before are in the way
+        {"--video - --frames 3", true, false, 0, true},
+        {"--out b --frames x", false, false, 2, false},
+        {"--video no/such/folder/v.y4m --frames 3", false, false, 1, false},
+        {"--out c --frames 3 --audio m.wav", false, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        fs::remove(dir / "tool.out");
+        if (c.no_tmpdir) setenv("TMPDIR", (dir / "missing").c_str(), 1);
+        ToolRun run = run_tool(c.arguments, c.piped ? "> /dev/null" : "");
+        unsetenv("TMPDIR");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        std::string& summary_stream = c.piped ? run.err : run.out;
+        if (c.command) {
+            std::string command = printed_command(summary_stream);
+            EXPECT_EQ(command.rfind("ffmpeg ", 0), 0u) << summary_stream;
+            summary_stream.erase(summary_stream.size() - command.size());
+        }
+        if (c.no_tmpdir) {
+            EXPECT_NE(run.err.find("marivane-capture: the temporary file cannot be made"), std::string::npos) << run.err;
+        }
+        std::string text = run.out + run.err;
+        EXPECT_FALSE(text.empty());
+        for (size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+            end = std::min(text.find('\n', at), text.size());
+            EXPECT_EQ(text.compare(at, 18, "marivane-capture: "), 0) << text.substr(at, end - at);
+        }
+    }
 }
 
 // The last line of the output is a command that makes the video, when ffmpeg is there.

@@ -137,3 +137,26 @@ TEST_F(CaptureRunTest, TheWavFollowsTheFrames)
     EXPECT_LT(rms(faded, 418, 10), rms(kept, 418, 10) / 8);
     EXPECT_GT(rms(faded, 300, 10), rms(kept, 300, 10) * 0.9); // the first farewell frames barely change
 }
+
+// Without --audio the intro runs muted, its module neither unpacked nor mixed: the
+// frames are those of a run with the music, to the same last frame of the farewell.
+TEST_F(CaptureRunTest, WithoutTheWavTheFramesAreThoseWithTheMusic)
+{
+    fs::create_directories(dir / "tmp");
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    ToolRun muted = run_tool(std::string("--out muted --press 300") + fixed_start);
+    ToolRun with_music = run_tool(std::string("--out music --press 300 --audio m.wav") + fixed_start);
+    unsetenv("TMPDIR");
+    ASSERT_EQ(muted.status, 0) << muted.err;
+    ASSERT_EQ(with_music.status, 0) << with_music.err;
+    EXPECT_NE(read_wav(dir / "m.wav").samples, std::vector<int16_t>(read_wav(dir / "m.wav").samples.size()));
+    const uint32_t frames = 220 + 79 + 128; // the opening, the show to the press, the farewell
+    for (uint32_t k = 1; k <= frames; ++k) {
+        std::string name = frame_file_name(k);
+        ASSERT_FALSE(read_bytes(dir / "muted" / name).empty()) << name;
+        ASSERT_EQ(read_bytes(dir / "muted" / name), read_bytes(dir / "music" / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "muted" / frame_file_name(frames + 1)));
+    EXPECT_FALSE(fs::exists(dir / "music" / frame_file_name(frames + 1)));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}

@@ -4,6 +4,7 @@
 #include "app/intro.h"
 #include "app/transitions.h"
 #include "app/window.h"
+#include "music/music.h"
 #include "platform/headless/headless.h"
 
 #include <cstdint>
@@ -40,6 +41,7 @@ inline void reset_app_state()
     app_active = false;
     main_window = false;
     end_reported = false;
+    music_muted = false;
 }
 
 // A fresh headless process whose presents are recorded into `run`.

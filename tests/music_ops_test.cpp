@@ -7,6 +7,7 @@
 #include "platform/i_resource.h"
 #include "seam/headless_faults.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -40,6 +41,19 @@ struct MusicTest : ::testing::Test {
     size_t files_left() const
     {
         return static_cast<size_t>(std::distance(fs::directory_iterator(temp), fs::directory_iterator()));
+    }
+
+    // Each present recorded, and the most temporary files seen at any of them.
+    size_t most_files = 0;
+    void watch_presents()
+    {
+        most_files = 0;
+        headless.present_hook = [](uint32_t index, const Surface& shown, const Palette& palette, void* user) {
+            auto& test = *static_cast<MusicTest*>(user);
+            record_present(index, shown, palette, &test.run);
+            test.most_files = std::max(test.most_files, test.files_left());
+        };
+        headless.present_user = this;
     }
 };
 
@@ -105,6 +119,41 @@ TEST_F(MusicTest, NoModuleMeansASilentShowWithTheSameFade)
     run_intro();
     EXPECT_EQ(operations_called(), (Calls{"startup", "init", "start_background", "load", "stop_background", "close"}));
     EXPECT_EQ(run.presents.size(), 225u + 128u);
+}
+
+// --mute: the sound system is never started and the module never written, while the
+// opening's pause, the phases and the fade's colours stay those of a run with music.
+TEST_F(MusicTest, MutedNothingIsWrittenOrStartedAndTheShowIsTheSame)
+{
+    std::vector<PresentRecord> with_music;
+    uint32_t slept_with_music = 0;
+    for (bool muted : {false, true}) {
+        SCOPED_TRACE(muted ? "muted" : "with music");
+        fake_sound = FakeSound{};
+        run = IntroRun{};
+        start_headless(run);
+        watch_presents();
+        music_muted = muted;
+        headless_post_after(230, {msg_lbutton_down, 0});
+        run_intro();
+        music_muted = false;
+        ASSERT_EQ(run.presents.size(), 230u + 128u);
+        EXPECT_EQ(most_files, muted ? 0u : 1u);
+        EXPECT_EQ(files_left(), 0u);
+        if (!muted) {
+            with_music = std::move(run.presents);
+            slept_with_music = headless.slept_ms;
+            continue;
+        }
+        // Only the release's steps, which find nothing open.
+        EXPECT_EQ(operations_called(), (Calls{"stop_background", "close"}));
+        EXPECT_EQ(headless.slept_ms, slept_with_music);
+        for (size_t i = 0; i < run.presents.size(); ++i) {
+            ASSERT_EQ(run.presents[i].phase, with_music[i].phase) << "present " << i + 1;
+            ASSERT_EQ(std::memcmp(run.presents[i].palette, with_music[i].palette, sizeof run.presents[i].palette), 0)
+                << "present " << i + 1;
+        }
+    }
 }
 
 TEST_F(MusicTest, AnUnwritableTemporaryDirectoryMeansSilence)

@@ -1,6 +1,7 @@
 // The intro's command line: which words run the show and how, what is printed where,
 // the exit status; and the framed window's size for the usable desktop area.
 #include "app/options.h"
+#include "music/music.h"
 #include "platform/headless/headless.h"
 #include "platform/window_size.h"
 #include "seam/headless_faults.h"
@@ -41,7 +42,7 @@ Answer answer(std::vector<const char*> words)
     return result;
 }
 
-const std::string usage = "usage: marivane [--window | --help | --version]\n";
+const std::string usage = "usage: marivane [--window] [--mute] | --help | --version\n";
 
 } // namespace
 
@@ -52,50 +53,67 @@ TEST(CommandLine, EachWordHasItsAnswer)
         int status;
         bool shows;             // a window was asked for
         WindowMode mode;
+        bool muted;
         std::string out_starts; // what standard output begins with
         std::string err;        // all of standard error
     };
-    const std::string help = "usage: marivane [--window | --help | --version]\nA 640x480 demo intro";
+    const std::string help = "usage: marivane [--window] [--mute] | --help | --version\nA 640x480 demo intro";
+    const std::string version = std::string("marivane ") + MARIVANE_VERSION + "\n";
+    const WindowMode full = window_full_screen;
     const Case cases[] = {
-        {{}, 0, true, window_full_screen, "", ""},
-        {{"--window"}, 0, true, window_framed, "", ""},
-        {{"--help"}, 0, false, window_full_screen, help, ""},
-        {{"--version"}, 0, false, window_full_screen, std::string("marivane ") + MARIVANE_VERSION + "\n", ""},
-        {{"--fullscreen"}, 2, false, window_full_screen, "", "marivane: unknown argument '--fullscreen'; " + usage},
-        {{"-h"}, 2, false, window_full_screen, "", "marivane: unknown argument '-h'; " + usage},
-        {{"--window=yes"}, 2, false, window_full_screen, "", "marivane: unknown argument '--window=yes'; " + usage},
-        {{""}, 2, false, window_full_screen, "", "marivane: unknown argument ''; " + usage},
-        {{"--window", "extra"}, 2, false, window_full_screen, "", "marivane: unknown argument 'extra'; " + usage},
-        {{"--help", "--version"}, 2, false, window_full_screen, "", "marivane: one option at most; " + usage},
-        {{"--window", "--window"}, 2, false, window_full_screen, "", "marivane: one option at most; " + usage},
+        {{}, 0, true, full, false, "", ""},
+        {{"--window"}, 0, true, window_framed, false, "", ""},
+        {{"--mute"}, 0, true, full, true, "", ""},
+        {{"--window", "--mute"}, 0, true, window_framed, true, "", ""},
+        {{"--mute", "--window"}, 0, true, window_framed, true, "", ""},
+        {{"--help"}, 0, false, full, false, help, ""},
+        {{"-h"}, 0, false, full, false, help, ""},
+        {{"--version"}, 0, false, full, false, version, ""},
+        {{"--fullscreen"}, 2, false, full, false, "", "marivane: unknown argument '--fullscreen'; " + usage},
+        {{"-v"}, 2, false, full, false, "", "marivane: unknown argument '-v'; " + usage},
+        {{"--h"}, 2, false, full, false, "", "marivane: unknown argument '--h'; " + usage},
+        {{"--window=yes"}, 2, false, full, false, "", "marivane: unknown argument '--window=yes'; " + usage},
+        {{"--mute=1"}, 2, false, full, false, "", "marivane: unknown argument '--mute=1'; " + usage},
+        {{""}, 2, false, full, false, "", "marivane: unknown argument ''; " + usage},
+        {{"--window", "extra"}, 2, false, full, false, "", "marivane: unknown argument 'extra'; " + usage},
+        // An unknown word is named before what is wrong with the known ones.
+        {{"--help", "--version", "x"}, 2, false, full, false, "", "marivane: unknown argument 'x'; " + usage},
+        {{"--help", "--version"}, 2, false, full, false, "", "marivane: '--help' takes no other argument; " + usage},
+        {{"--mute", "-h"}, 2, false, full, false, "", "marivane: '-h' takes no other argument; " + usage},
+        {{"--version", "--window"}, 2, false, full, false, "", "marivane: '--version' takes no other argument; " + usage},
+        {{"--window", "--window"}, 2, false, full, false, "", "marivane: '--window' is given twice; " + usage},
+        {{"--mute", "--window", "--mute"}, 2, false, full, false, "", "marivane: '--mute' is given twice; " + usage},
         // What a terminal would act on is not passed through, nor a page of text.
-        {{"\x1b]0;title\x07"}, 2, false, window_full_screen, "", "marivane: unknown argument '?]0;title?'; " + usage},
-        {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, 2, false, window_full_screen, "",
+        {{"\x1b]0;title\x07"}, 2, false, full, false, "", "marivane: unknown argument '?]0;title?'; " + usage},
+        {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, 2, false, full, false, "",
          "marivane: unknown argument '--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...'; " + usage},
     };
     for (const Case& c : cases) {
         std::string shown;
         for (const char* word : c.words) shown += std::string(" [") + word + "]";
         SCOPED_TRACE("marivane" + shown);
+        music_muted = false;
         Answer result = answer(c.words);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(headless.windows_asked, c.shows ? 1u : 0u);
         if (c.shows) {
             EXPECT_EQ(headless.window_mode, c.mode);
         }
+        EXPECT_EQ(music_muted, c.muted);
         EXPECT_EQ(result.out.substr(0, c.out_starts.size()), c.out_starts);
         if (c.out_starts.empty()) {
             EXPECT_EQ(result.out, "");
         }
         EXPECT_EQ(result.err, c.err);
     }
+    music_muted = false;
 }
 
 TEST(CommandLine, HelpNamesEveryOption)
 {
     std::string help = answer({"--help"}).out;
-    for (const char* option : {"--window", "--help", "--version"})
-        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    for (const char* option : {"--window ", "--mute ", "--help, -h ", "--version "})
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
 }
 
@@ -103,7 +121,7 @@ TEST(CommandLine, OutputThatCannotBeWrittenFails)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (!full) GTEST_SKIP() << "no /dev/full";
-    for (const char* word : {"--help", "--version"}) {
+    for (const char* word : {"--help", "-h", "--version"}) {
         std::FILE* err = std::tmpfile();
         const char* words[] = {"marivane", word};
         EXPECT_EQ(run_command_line(2, words, full, err), 1) << word;

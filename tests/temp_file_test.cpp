@@ -29,6 +29,7 @@ struct TempFileTest : ::testing::Test {
         folder = pattern;
         if (const char* before = std::getenv("TMPDIR")) saved_tmpdir = before;
         setenv("TMPDIR", folder.c_str(), 1);
+        i_name_program("marivane"); // as the intro is; a capture run in this process named itself
     }
 
     void TearDown() override

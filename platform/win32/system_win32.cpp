@@ -59,6 +59,9 @@ void i_exec_replace(const char* name)
     ExitProcess(0);
 }
 
+// A temporary file that cannot be made is not reported here, so no name is needed.
+void i_name_program(const char*) {}
+
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
 {
     path.clear();

@@ -43,8 +43,11 @@ endfunction()
 # display at all.
 add_e2e_test(e2e_window TIMEOUT 120 COMMAND ${e2e_dir}/window_test.sh $<TARGET_FILE:marivane>)
 
-# The options: --help, --version and wrong arguments show and play nothing; --window.
+# The options: --help, -h, --version and wrong arguments show and play nothing; --window.
 add_e2e_test(e2e_window_mode TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/window_mode_test.sh $<TARGET_FILE:marivane>)
+
+# --mute: the show without an audio device or a temporary module file.
+add_e2e_test(e2e_mute TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/mute_test.sh $<TARGET_FILE:marivane>)
 
 # The real program on a Wayland compositor (weston) through SDL's Wayland driver.
 add_e2e_cases(e2e_wayland wayland_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)

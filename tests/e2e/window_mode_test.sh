@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real program's options under a virtual X server: --help, --version and a wrong
+# The real program's options under a virtual X server: --help, -h, --version and a wrong
 # argument answer without a window, sound or temporary file; --window shows the show in
 # a window of twice the picture (once where twice does not fit), every pixel an exact
 # 2x2 block, still while another window has the focus, ended by Escape with 0.
@@ -51,11 +51,14 @@ check_answer() { # name, expected status, expected stdout, expected stderr, argu
             "temporary files: $(ls -A "$dir/tmp" | wc -l)"
     fi
 }
-usage="usage: marivane [--window | --help | --version]"
+usage="usage: marivane [--window] [--mute] | --help | --version"
 check_answer version 0 "marivane $(sed -n 's/^project(marivane VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")" "" \
     --version
 check_answer help 0 "$("$intro" --help)" "" --help
 grep -q -- '--window' "$work/help/out" || fail "the help does not name --window"
+grep -q -- '--mute' "$work/help/out" || fail "the help does not name --mute"
+check_answer short_help 0 "$(cat "$work/help/out")" "" -h
+check_answer help_beside 2 "" "marivane: '--help' takes no other argument; $usage" --mute --help
 check_answer unknown 2 "" "marivane: unknown argument '--fullscreen'; $usage" --fullscreen
 check_answer extra 2 "" "marivane: unknown argument 'now'; $usage" --window now
 
