@@ -258,11 +258,14 @@ else
     echo "not checked: a package made without dpkg-shlibdeps (no mount namespace can be made here)"
 fi
 
-# 3. lintian, pedantic tags too: nothing to say (the overrides aside).
+# 3. lintian, pedantic tags too: nothing to say (the overrides aside), but for the
+# hardening tags of a build that is not hardened (Debug, the sanitizers).
 lintian_status=0
-lintian --info --pedantic --fail-on error,warning,info,pedantic "$deb" > "$work/lintian.log" 2> "$work/lintian.err" ||
+lintian --info --pedantic --fail-on error,warning "$deb" > "$work/lintian.log" 2> "$work/lintian.err" ||
     lintian_status=$?
-if [ "$lintian_status" -ne 0 ] || grep -qE '^[EWIP]: ' "$work/lintian.log"; then
+tags=$(grep -E '^[EWIP]: ' "$work/lintian.log" || true)
+[ "$hardening" = hardened ] || tags=$(grep -vE '^[IP]: marivane: hardening-' <<< "$tags" || true)
+if [ "$lintian_status" -ne 0 ] || [ -n "$tags" ]; then
     fail "lintian rejects the package (status $lintian_status):
 $(cat "$work/lintian.log" "$work/lintian.err")"
 fi
