@@ -1,13 +1,15 @@
-# Installation into a temporary prefix, the desktop entry, icons and manual pages, and
-# the Debian package built from the same rules, checked by lintian. The programs of
-# an optimised build without sanitizers must carry the hardening features too.
+# Installation into a temporary prefix, the desktop entry, metainfo, icons and manual
+# pages, and the Debian package built from the same rules: its Depends against the
+# libraries the programs load, lintian and appstreamcli on it. The programs of an
+# optimised build without sanitizers must carry the hardening features too.
 if(MARIVANE_SANITIZE STREQUAL "")
   set(install_hardening "$<IF:$<CONFIG:Debug>,plain,hardened>")
 else()
   set(install_hardening plain)
 endif()
 add_test(NAME install_package
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR} ${install_hardening})
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR} ${install_hardening}
+                 ${MARIVANE_APP_ID})
 set_tests_properties(install_package PROPERTIES TIMEOUT 300 LABELS "unit;install")
 
 # The shipped programs carry no test hooks (symbols and switch names); the test

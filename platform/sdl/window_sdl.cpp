@@ -8,6 +8,7 @@
 #include "platform/sdl/display_loss_sdl.h"
 #include "platform/sdl/end_request_sdl.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/startup_notice_sdl.h"
 #include "platform/sdl/video_sdl.h"
 #include "platform/window_size.h"
 
@@ -205,8 +206,10 @@ bool i_create_window(const char* title, const IconPixels* icon)
 
 void i_show_window()
 {
+    claim_startup_id();
     SDL_ShowWindow(sdl_window);
     SDL_RaiseWindow(sdl_window);
+    end_startup_notice();
     // Showing the window makes it the active application.
     push({msg_activate_app, 1});
 }

@@ -43,6 +43,9 @@ endfunction()
 # display at all.
 add_e2e_test(e2e_window TIMEOUT 120 COMMAND ${e2e_dir}/window_test.sh $<TARGET_FILE:marivane>)
 
+# A launch from a desktop's menu: the startup notification ends once the window shows.
+add_e2e_test(e2e_startup_notice TIMEOUT 120 COMMAND ${e2e_dir}/startup_notice_test.sh $<TARGET_FILE:marivane>)
+
 # The options: --help, -h, --version and wrong arguments show and play nothing; --window.
 add_e2e_test(e2e_window_mode TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/window_mode_test.sh $<TARGET_FILE:marivane>)
 
