@@ -1,8 +1,12 @@
 // The capture's encodings of one frame: the indexed PNG, scaled by blocks, and the
-// y4m stream's BT.709 limited-range colours, header and frame layout.
+// y4m stream's BT.709 limited-range colours, header, frame layout and the margins of
+// a frame of a given size; its row converters all give the same bytes.
 #include "capture/png_frames.h"
 #include "capture/y4m_frames.h"
+#include "capture/yuv_rows.h"
 #include "capture_fixture.h"
+
+#include <random>
 
 using namespace capture_test;
 
@@ -71,7 +75,7 @@ TEST(CaptureY4m, HeaderAndFrameLayout)
     EXPECT_EQ(y4m_header(640, 480, {60000, 1001}), "YUV4MPEG2 W640 H480 F60000:1001 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
     CapturedFrame frame = small_frame();
     std::vector<uint8_t> bytes;
-    encode_y4m_frame(frame, 2, bytes);
+    encode_y4m_frame(frame, frame_layout(3, 2, 2), bytes);
     const size_t plane = 6 * 4;
     ASSERT_EQ(bytes.size(), 6 + 3 * plane);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "FRAME\n");
@@ -85,4 +89,65 @@ TEST(CaptureY4m, HeaderAndFrameLayout)
             ASSERT_EQ(bytes[at + 2 * plane], yuv.v) << x << "," << y;
         }
     }
+}
+
+// Centred in a frame of a given size: each pixel a block, black all round it.
+TEST(CaptureY4m, TheMarginsOfASizedFrameAreBlack)
+{
+    CapturedFrame frame = small_frame();
+    const FrameLayout layout = frame_layout(3, 2, 1, 11, 9); // scale 3: 9x6 at (0, 0), margins rounded to even
+    ASSERT_EQ(layout.scale, 3);
+    ASSERT_EQ(layout.left, 0);
+    ASSERT_EQ(layout.top, 0);
+    const FrameLayout wide = frame_layout(3, 2, 1, 16, 7); // scale 3 again, now at (3 & ~1 = 2, 0)
+    ASSERT_EQ(wide.left, 2);
+    for (const FrameLayout& l : {layout, wide}) {
+        std::vector<uint8_t> bytes;
+        encode_y4m_frame(frame, l, bytes);
+        const size_t width = static_cast<size_t>(l.width), plane = width * static_cast<size_t>(l.height);
+        ASSERT_EQ(bytes.size(), 6 + 3 * plane);
+        for (int32_t y = 0; y < l.height; ++y)
+            for (int32_t x = 0; x < l.width; ++x) {
+                int32_t px = (x - l.left) / l.scale, py = (y - l.top) / l.scale;
+                bool inside = x >= l.left && y >= l.top && px < frame.width && py < frame.height;
+                const PaletteEntry black = {0, 0, 0, 0};
+                const PaletteEntry& colour = inside ? frame.colours[frame.pixels[static_cast<size_t>(py * 3 + px)]] : black;
+                YuvColour yuv = bt709_limited(colour.red, colour.green, colour.blue);
+                size_t at = 6 + static_cast<size_t>(y) * width + static_cast<size_t>(x);
+                ASSERT_EQ(bytes[at], yuv.y) << x << "," << y;
+                ASSERT_EQ(bytes[at + plane], yuv.u) << x << "," << y;
+                ASSERT_EQ(bytes[at + 2 * plane], yuv.v) << x << "," << y;
+            }
+    }
+}
+
+// The vector converters against the portable one on random colours and indices, at
+// every length up to a few vectors (their tails included) and on a whole row.
+TEST(CaptureY4m, EveryRowConverterGivesThePortableBytes)
+{
+    std::mt19937 random(27);
+    YuvTable table;
+    for (int i = 0; i < 256; ++i) {
+        table.packed[i] = random() & 0xFFFFFF;
+        for (int plane = 0; plane < 3; ++plane) table.plane[plane][i] = static_cast<uint8_t>(table.packed[i] >> 8 * plane);
+    }
+    const YuvRow portable = yuv_row_for(YuvPath::portable);
+    ASSERT_NE(portable, nullptr);
+    std::vector<uint8_t> indices(640);
+    std::vector<uint8_t> want(3 * 640), got(3 * 640);
+    int compared = 0;
+    for (YuvPath path : {YuvPath::avx2, YuvPath::avx512_vbmi}) {
+        const YuvRow row = yuv_row_for(path);
+        if (!row) continue; // not on this processor
+        for (size_t count = 0; count <= 640; count += count < 200 ? 1 : 440) {
+            for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
+            std::fill(got.begin(), got.end(), 0xA5);
+            want = got;
+            portable(indices.data(), count, table, &want[0], &want[640], &want[1280]);
+            row(indices.data(), count, table, &got[0], &got[640], &got[1280]);
+            ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", " << count << " pixels";
+        }
+        ++compared;
+    }
+    if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512 VBMI";
 }
