@@ -34,7 +34,7 @@ const char* const capture_usage =
     "                     1920x1440)\n"
     "  --size WxH         frames of W x H (also 1080p, 4k) from 640x480 to 7680x4320,\n"
     "                     the picture at the largest whole scale that fits, centred on\n"
-    "                     black (with --video; instead of --scale)\n"
+    "                     black (instead of --scale); PNG frames are then 24-bit RGB\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
     "                     the frames\n"
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
@@ -225,9 +225,7 @@ std::string check_combination(const CaptureOptions& options)
         if (options.frames > 0 && press > options.frames)
             return "--press " + std::to_string(press) + " comes after the last frame (--frames " +
                    std::to_string(options.frames) + ")";
-    if (options.size_width > 0 && !options.out_dir.empty())
-        return "--size centres the picture on black, which a PNG frame's 256 colours may lack: use it with "
-               "--video, or --scale with --out";
+
     if (!options.audio_path.empty() && options.audio_path == options.video_path)
         return "--audio and --video name the same file";
     return {};

@@ -16,6 +16,7 @@ namespace {
 
 std::string folder;
 FrameLayout layout;
+bool sized = false; // --size: RGB PNGs, as the margins need a black the palette may lack
 std::FILE* stream = nullptr;
 std::string stream_name;
 std::string made_file; // the video file this run created, to remove if the run fails
@@ -72,7 +73,7 @@ bool stream_write(const void* data, size_t size)
 
 bool encode_png(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 {
-    return encode_indexed_png(frame, layout.scale, bytes);
+    return sized ? encode_sized_png(frame, layout, bytes) : encode_indexed_png(frame, layout.scale, bytes);
 }
 
 bool write_png(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
@@ -103,6 +104,7 @@ bool output_open(const CaptureOptions& options)
 {
     folder = options.out_dir;
     layout = capture_layout(options);
+    sized = options.size_width > 0;
     stream = nullptr;
     made_file.clear();
     header_written = false;

@@ -93,7 +93,6 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--video", "v", "--frames", "1", "--size", "8k"}, "not '8k'"},
         {{"--video", "v", "--frames", "1", "--size", "4k", "--scale", "1"}, "--size and --scale are alternatives"},
         {{"--video", "v", "--frames", "1", "--size", "4k", "--size", "4k"}, "--size is given twice"},
-        {{"--out", "d", "--frames", "1", "--size", "1080p"}, "--size centres the picture on black"},
     };
     for (const Case& c : cases) {
         CaptureOptions options;

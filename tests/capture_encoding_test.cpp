@@ -51,6 +51,33 @@ TEST_F(CaptureRunTest, PngFramesAreIndexedBlocksOfThePixels)
     }
 }
 
+// Both encoders: the sized frame as RGB, each pixel a block, black around it.
+TEST_F(CaptureRunTest, SizedPngFramesAreRgbBlocksOnBlack)
+{
+    CapturedFrame frame = small_frame();
+    const FrameLayout layout = frame_layout(3, 2, 1, 16, 7); // scale 3 at (2, 0)
+    using Encoder = bool (*)(const CapturedFrame&, const FrameLayout&, std::vector<uint8_t>&);
+    for (Encoder encode : {encode_sized_png, encode_sized_png_libpng}) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(encode(frame, layout, png));
+        const std::string name = (dir / "sized.png").string();
+        fs::remove(name);
+        ASSERT_TRUE(write_whole_file(name, png));
+        PngImage image = read_png(name);
+        ASSERT_TRUE(image.ok);
+        EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_RGB);
+        ASSERT_EQ(image.width, 16u);
+        ASSERT_EQ(image.height, 7u);
+        for (uint32_t y = 0; y < 7; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                bool inside = x >= 2 && x < 11 && y < 6;
+                PaletteEntry want = inside ? frame.colours[frame.pixels[(y / 3) * 3 + (x - 2) / 3]] : PaletteEntry{0, 0, 0, 0};
+                const uint8_t* got = &image.pixels[(y * 16 + x) * 3];
+                ASSERT_TRUE(got[0] == want.red && got[1] == want.green && got[2] == want.blue) << x << "," << y;
+            }
+    }
+}
+
 TEST(CaptureY4m, Bt709LimitedRange)
 {
     struct Case {

@@ -208,6 +208,28 @@ TEST_F(CaptureRunTest, SizedFramesHoldTheFrameCentredOnBlack)
     }
 }
 
+// With --out the sized frames are RGB PNGs of the 1x frame's colours, centred on black.
+TEST_F(CaptureRunTest, SizedPngFramesHoldTheFrameCentredOnBlack)
+{
+    ASSERT_EQ(run_tool(std::string("--out one --from 229f --duration 1f") + fixed_start).status, 0);
+    ToolRun run = run_tool(std::string("--out big --from 229f --duration 1f --size 1080p") + fixed_start);
+    ASSERT_EQ(run.status, 0) << run.err;
+    PngImage small = read_png((dir / "one" / frame_file_name(1)).string());
+    PngImage big = read_png((dir / "big" / frame_file_name(1)).string());
+    ASSERT_TRUE(small.ok && big.ok);
+    ASSERT_EQ(big.colour_type, PNG_COLOR_TYPE_RGB);
+    ASSERT_EQ(big.width, 1920u);
+    ASSERT_EQ(big.height, 1080u);
+    for (uint32_t y = 0; y < 1080; ++y)
+        for (uint32_t x = 0; x < 1920; ++x) {
+            bool inside = x >= 320 && x < 1600 && y >= 60 && y < 1020;
+            png_color want = inside ? small.palette[small.pixels[((y - 60) / 2) * 640 + (x - 320) / 2]] : png_color{0, 0, 0};
+            const uint8_t* got = &big.pixels[(y * 1920 + x) * 3];
+            ASSERT_TRUE(got[0] == want.red && got[1] == want.green && got[2] == want.blue) << x << "," << y;
+        }
+    EXPECT_FALSE(fs::exists(dir / "big" / frame_file_name(2)));
+}
+
 // An intro that closes before --from's frame has nothing to write: an error, no file.
 TEST_F(CaptureRunTest, AnIntroThatClosesBeforeFromIsAnError)
 {
