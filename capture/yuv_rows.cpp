@@ -1,5 +1,6 @@
 #include "capture/yuv_rows.h"
 
+#include <cstring>
 #include <initializer_list>
 
 // The vector forms need GCC or Clang's per-function targets; on Windows the compiler
@@ -11,8 +12,7 @@
 
 namespace {
 
-void yuv_row_portable(const uint8_t* indices, size_t count, const YuvTable& table, uint8_t* y, uint8_t* u,
-                      uint8_t* v)
+void yuv_pixels(const uint8_t* indices, size_t count, const YuvTable& table, uint8_t* y, uint8_t* u, uint8_t* v)
 {
     for (size_t x = 0; x < count; ++x) {
         const uint32_t colour = table.packed[indices[x]];
@@ -20,6 +20,27 @@ void yuv_row_portable(const uint8_t* indices, size_t count, const YuvTable& tabl
         u[x] = static_cast<uint8_t>(colour >> 8);
         v[x] = static_cast<uint8_t>(colour >> 16);
     }
+}
+
+// Most of a frame is runs of one index: 16 alike are three 16-byte fills.
+void yuv_row_portable(const uint8_t* indices, size_t count, const YuvTable& table, uint8_t* y, uint8_t* u,
+                      uint8_t* v)
+{
+    constexpr size_t run = 16;
+    size_t x = 0;
+    for (; x + run <= count; x += run) {
+        uint64_t first = 0, second = 0;
+        std::memcpy(&first, indices + x, 8), std::memcpy(&second, indices + x + 8, 8);
+        if (first != second || first != indices[x] * uint64_t{0x0101010101010101}) {
+            yuv_pixels(indices + x, run, table, y + x, u + x, v + x);
+            continue;
+        }
+        const uint32_t colour = table.packed[indices[x]];
+        std::memset(y + x, static_cast<uint8_t>(colour), run);
+        std::memset(u + x, static_cast<uint8_t>(colour >> 8), run);
+        std::memset(v + x, static_cast<uint8_t>(colour >> 16), run);
+    }
+    yuv_pixels(indices + x, count - x, table, y + x, u + x, v + x);
 }
 
 #if defined(MARIVANE_YUV_X86)
@@ -40,8 +61,17 @@ __attribute__((target("avx2"))) void yuv_row_avx2(const uint8_t* indices, size_t
 {
     size_t x = 0;
     for (; x + 32 <= count; x += 32) {
-        __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + x));
-        __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + x + 16));
+        // Most of a frame is runs of one index: 32 alike need no gather.
+        __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + x));
+        __m256i alike = _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8(static_cast<char>(indices[x])));
+        if (_mm256_movemask_epi8(alike) == -1) {
+            const uint32_t colour = table.packed[indices[x]];
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + x), _mm256_set1_epi8(static_cast<char>(colour)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + x), _mm256_set1_epi8(static_cast<char>(colour >> 8)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + x), _mm256_set1_epi8(static_cast<char>(colour >> 16)));
+            continue;
+        }
+        __m128i first = _mm256_castsi256_si128(chunk), second = _mm256_extracti128_si256(chunk, 1);
         __m256i a = gather_eight(table, first), b = gather_eight(table, _mm_srli_si128(first, 8));
         __m256i c = gather_eight(table, second), d = gather_eight(table, _mm_srli_si128(second, 8));
         // Per 128-bit half: the low half holds Y and U, the high half V and the spare.
@@ -51,7 +81,7 @@ __attribute__((target("avx2"))) void yuv_row_avx2(const uint8_t* indices, size_t
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + x), _mm256_permute2x128_si256(ab_u, cd_u, 0x20));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + x), _mm256_permute2x128_si256(ab_yv, cd_yv, 0x31));
     }
-    yuv_row_portable(indices + x, count - x, table, y + x, u + x, v + x);
+    yuv_pixels(indices + x, count - x, table, y + x, u + x, v + x);
 }
 
 #define MARIVANE_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -79,7 +109,7 @@ MARIVANE_VBMI_TARGET void yuv_row_vbmi(const uint8_t* indices, size_t count, con
         for (int plane = 0; plane < 3; ++plane)
             _mm512_storeu_si512(out[plane] + x, look_up(quarters[plane], chunk, high));
     }
-    yuv_row_portable(indices + x, count - x, table, y + x, u + x, v + x);
+    yuv_pixels(indices + x, count - x, table, y + x, u + x, v + x);
 }
 
 #endif

@@ -148,9 +148,10 @@ TEST(CaptureY4m, TheMarginsOfASizedFrameAreBlack)
     }
 }
 
-// The vector converters against the portable one on random colours and indices, at
-// every length up to a few vectors (their tails included) and on a whole row.
-TEST(CaptureY4m, EveryRowConverterGivesThePortableBytes)
+// Every converter against a plain lookup, on random colours and on rows of random
+// runs (alike pieces take a shortcut), at every length up to a few vectors (their
+// tails included) and on a whole row.
+TEST(CaptureY4m, EveryRowConverterGivesTheTablesBytes)
 {
     std::mt19937 random(27);
     YuvTable table;
@@ -158,23 +159,26 @@ TEST(CaptureY4m, EveryRowConverterGivesThePortableBytes)
         table.packed[i] = random() & 0xFFFFFF;
         for (int plane = 0; plane < 3; ++plane) table.plane[plane][i] = static_cast<uint8_t>(table.packed[i] >> 8 * plane);
     }
-    const YuvRow portable = yuv_row_for(YuvPath::portable);
-    ASSERT_NE(portable, nullptr);
-    std::vector<uint8_t> indices(640);
-    std::vector<uint8_t> want(3 * 640), got(3 * 640);
+    std::vector<uint8_t> indices(640), want(3 * 640), got(3 * 640);
     int compared = 0;
-    for (YuvPath path : {YuvPath::avx2, YuvPath::avx512_vbmi}) {
+    for (YuvPath path : {YuvPath::portable, YuvPath::avx2, YuvPath::avx512_vbmi}) {
         const YuvRow row = yuv_row_for(path);
         if (!row) continue; // not on this processor
+        ++compared;
         for (size_t count = 0; count <= 640; count += count < 200 ? 1 : 440) {
-            for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
-            std::fill(got.begin(), got.end(), 0xA5);
-            want = got;
-            portable(indices.data(), count, table, &want[0], &want[640], &want[1280]);
+            for (size_t x = 0; x < indices.size();) {
+                const size_t length = count % 2 ? 1 : 1 + random() % 70;
+                const uint8_t index = static_cast<uint8_t>(random());
+                for (size_t end = std::min(indices.size(), x + length); x < end; ++x) indices[x] = index;
+            }
+            std::fill(want.begin(), want.end(), 0xA5);
+            got = want;
+            for (size_t x = 0; x < count; ++x)
+                for (size_t plane = 0; plane < 3; ++plane)
+                    want[plane * 640 + x] = static_cast<uint8_t>(table.packed[indices[x]] >> 8 * plane);
             row(indices.data(), count, table, &got[0], &got[640], &got[1280]);
             ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", " << count << " pixels";
         }
-        ++compared;
     }
-    if (compared == 0) GTEST_SKIP() << "this processor has neither AVX2 nor AVX-512 VBMI";
+    EXPECT_GE(compared, 1);
 }
