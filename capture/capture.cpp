@@ -191,8 +191,8 @@ int run_capture(const CaptureOptions& options)
     if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
-    // A stream stopped before its first frame has not even its header.
     ok = ok && reached_from();
+    // A stream stopped before its first frame has not even its header.
     if (!ok || pool_written() == 0) output_discard();
     if (!ok) {
         discard_wav(options, wav_opened);
