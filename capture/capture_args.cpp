@@ -224,8 +224,9 @@ std::string check_combination(const CaptureOptions& options)
         return "without --frames or --duration the intro only ends after a --press";
     for (uint32_t press : options.presses)
         if (options.frames > 0 && press > options.frames)
-            return "--press " + std::to_string(press) + " comes after the last frame (--frames " +
-                   std::to_string(options.frames) + ")";
+            return "--press " + std::to_string(press) + " comes after the last frame (" +
+                   (options.duration ? "the end of --duration, frame " : "--frames ") + std::to_string(options.frames) +
+                   ")";
 
     if (!options.audio_path.empty() && options.audio_path == options.video_path)
         return "--audio and --video name the same file";

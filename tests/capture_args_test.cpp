@@ -88,7 +88,7 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--from", "100000000f", "--press", "1"}, "--from is past frame 100000000"},
         {{"--out", "d", "--duration", "99999999f", "--from", "2f"}, "--duration ends past frame 100000000"},
         {{"--out", "d", "--press-at", "99999999.99"}, "--press-at is past frame 100000000"},
-        {{"--out", "d", "--duration", "1", "--press-at", "1"}, "--press 61 comes after the last frame (--frames 60)"},
+        {{"--out", "d", "--duration", "1", "--press-at", "1"}, "--press 61 comes after the last frame (the end of --duration, frame 60)"},
         {{"--video", "v", "--frames", "1", "--size", "1920x479"}, "--size takes WIDTHxHEIGHT from 640x480 to 7680x4320, 1080p or 4k, not '1920x479'"},
         {{"--video", "v", "--frames", "1", "--size", "8k"}, "not '8k'"},
         {{"--video", "v", "--frames", "1", "--size", "4k", "--scale", "1"}, "--size and --scale are alternatives"},
