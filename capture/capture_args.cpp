@@ -227,7 +227,6 @@ std::string check_combination(const CaptureOptions& options)
             return "--press " + std::to_string(press) + " comes after the last frame (" +
                    (options.duration ? "the end of --duration, frame " : "--frames ") + std::to_string(options.frames) +
                    ")";
-
     if (!options.audio_path.empty() && options.audio_path == options.video_path)
         return "--audio and --video name the same file";
     return {};
