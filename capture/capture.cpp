@@ -4,6 +4,7 @@
 #include "capture/capture_output.h"
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
+#include "capture/capture_size.h"
 #include "app/intro.h"
 #include "display/display.h"
 #include "music/music.h"
@@ -24,6 +25,7 @@
 namespace {
 
 struct CaptureRun {
+    uint32_t skip = 0; // the frames before --from: run, mixed, and not written
     bool audio = false;
     bool failed = false;
     bool stopped = false; // no frame is taken after this
@@ -54,7 +56,8 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     if (run.stopped) return;
     run.stop_signal = i_stop_signal();
     if (run.stop_signal != 0) return stop_run();
-    if (!pool_submit(index, shown, palette)) return fail_run();
+    // Numbered from 1 in the output, so its first frame is its own frame 1.
+    if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
     if (run.audio) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (run.audio && !headless_audio_ok()) return fail_run();
@@ -72,7 +75,8 @@ PoolSetup pool_setup_for(const CaptureOptions& options)
 {
     PoolSetup setup;
     setup.workers = options.threads > 0 ? options.threads : default_workers();
-    uint64_t frame_bytes = static_cast<uint64_t>(screen_width) * screen_height * options.scale * options.scale;
+    FrameLayout layout = capture_layout(options);
+    uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height);
     if (!options.video_path.empty()) frame_bytes *= 3;
     uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
     setup.queue_depth = static_cast<uint32_t>(std::min<uint64_t>(2 * setup.workers, fitting));
@@ -141,8 +145,25 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
     if (run.audio && !wav_opened) return false;
+    headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
     if (pool_start(pool_setup_for(options))) return true;
     std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
+    return false;
+}
+
+// The sample frames of the first `frames` frames written.
+uint64_t written_samples(uint32_t frames)
+{
+    return sound_frames_for_presents(uint64_t{run.skip} + frames, headless.rate) -
+           sound_frames_for_presents(run.skip, headless.rate);
+}
+
+// An intro that closed before --from's frame leaves nothing to write: a mistake to say.
+bool reached_from()
+{
+    if (run.skip == 0 || pool_written() > 0 || run.stop_signal != 0) return true;
+    std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
+                 headless.presents, run.skip + 1);
     return false;
 }
 
@@ -150,7 +171,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
 
 int run_capture(const CaptureOptions& options)
 {
-    run = {!options.audio_path.empty(), false, false, 0};
+    run = {options.skip, !options.audio_path.empty(), false, false, 0};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -164,7 +185,7 @@ int run_capture(const CaptureOptions& options)
         if (output_stream_end() != StreamWrite::stopped) return 1;
         return report(options, 0, 0, true) ? 128 + i_stop_signal() : 1;
     }
-    progress_start(options.frames);
+    progress_start(options.frames > 0 ? options.frames - options.skip : 0);
     drive_intro(options);
     bool ok = pool_finish() && !run.failed;
     double seconds = progress_seconds();
@@ -172,10 +193,11 @@ int run_capture(const CaptureOptions& options)
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
     // The frames made after the last one written are lost, and so are their samples.
-    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : sound_frames_for_presents(pool_written(), headless.rate);
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(pool_written());
     if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
+    ok = ok && reached_from();
     // A stream stopped before its first frame has not even its header.
     if (!ok || pool_written() == 0) output_discard();
     if (!ok) {

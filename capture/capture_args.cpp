@@ -1,6 +1,7 @@
 // The capture tool's command line: every option, its range, and a message that
 // names the option and the value for each thing that can be wrong.
 #include "capture/capture.h"
+#include "capture/capture_size.h"
 
 #include <charconv>
 #include <cstring>
@@ -15,17 +16,31 @@ const char* const capture_usage =
     "  --video FILE.y4m   all frames as one YUV4MPEG2 stream (4:4:4, BT.709, limited\n"
     "                     range) instead; - writes it to standard output, for a pipe\n"
     "  --frames N         stop after N presented frames\n"
+    "  --from T           write from the first frame that starts at or after T\n"
+    "                     (frame ceil(T x fps) + 1), the music cut to match; the\n"
+    "                     frames before it are still run (the show depends on\n"
+    "                     them) but not written. T in seconds (12.5), m:ss (1:30,\n"
+    "                     1:30.5) or frames (90f: the instant after frame 90)\n"
+    "  --duration D       write the frames that start within D after --from (or 0),\n"
+    "                     then stop; D written as T (instead of --frames)\n"
     "  --press K          a left click after frame K-1 and before frame K (repeatable):\n"
     "                     in the show it starts the 128-frame farewell\n"
+    "  --press-at T       a left click at T, before the first frame that starts at\n"
+    "                     or after it (repeatable): at 60 fps, --press-at 60 is\n"
+    "                     --press 3601\n"
     "  --fps F            frames per second of the virtual display, 1 to 1000: a whole\n"
     "                     number, a fraction N/D (60000/1001) or a decimal (59.94 is\n"
     "                     60000/1001, 29.97 and 23.976 likewise; default 60)\n"
     "  --scale N          every pixel as an N x N block, 1 to 8 (default 1; 3 gives\n"
     "                     1920x1440)\n"
+    "  --size WxH         frames of W x H (also 1080p, 4k), 640x480 to 7680x4320:\n"
+    "                     the picture at the largest whole scale that fits, centred\n"
+    "                     on black (instead of --scale); PNG frames are then RGB\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
     "                     the frames\n"
-    "  --start-time T     the wall clock at start, in seconds since 1970 (default\n"
-    "                     now); the same T gives the same frames\n"
+    "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
+    "                     since 1970 (default now); the same T gives the same frames.\n"
+    "                     It sets the clock, not a position: not a seek (see --from)\n"
     "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
     "  --overwrite, -y    replace the frame files in DIR, the video file and the WAV\n"
     "                     of an earlier run (without it they are left alone and the\n"
@@ -33,7 +48,8 @@ const char* const capture_usage =
     "  --help, -h         this text\n"
     "  --version          the version\n"
     "  An option's value may also follow an equals sign: --frames=600.\n"
-    "  Without --frames the run ends when the intro closes, so a --press is needed.\n"
+    "  Without --frames or --duration the run ends when the intro closes, so a\n"
+    "  --press (or --press-at) is needed.\n"
     "  Without --audio the intro runs muted: no music is unpacked or mixed, and\n"
     "  the frames are the same.\n"
     "  On a terminal a progress line runs on standard error. Ctrl+C (or SIGTERM,\n"
@@ -42,6 +58,8 @@ const char* const capture_usage =
     "  128 + the signal number when a signal ended the run.\n";
 
 namespace {
+
+constexpr uint32_t max_frame = 100'000'000;
 
 template <typename Number>
 bool parse_number(const char* text, Number min, Number max, Number& out)
@@ -73,7 +91,7 @@ std::string text_option(const std::string& option, const char* value, std::strin
 std::string add_press(const char* value, CaptureOptions& options)
 {
     uint32_t frame = 0;
-    std::string problem = number_option<uint32_t>("--press", value, 1, 100'000'000, frame, "a frame number");
+    std::string problem = number_option<uint32_t>("--press", value, 1, max_frame, frame, "a frame number");
     if (problem.empty()) options.presses.push_back(frame);
     return problem;
 }
@@ -83,6 +101,28 @@ std::string rate_option(const char* value, CaptureOptions& options)
     if (parse_frame_rate(value, options.fps)) return {};
     return std::string("--fps takes frames per second from 1 to 1000: a whole number, N/D with terms up to ") +
            std::to_string(max_rate_term) + " or a decimal with up to 3 places, not '" + value + "'";
+}
+
+std::string time_option(const char* option, const char* value, CaptureTime& out)
+{
+    if (parse_capture_time(value, out)) return {};
+    return std::string(option) + " takes a time: seconds (12.5), m:ss (1:30, 1:30.5) or frames (90f), not '" + value +
+           "'";
+}
+
+std::string add_press_time(const char* value, CaptureOptions& options)
+{
+    CaptureTime time;
+    std::string problem = time_option("--press-at", value, time);
+    if (problem.empty()) options.press_times.push_back(time);
+    return problem;
+}
+
+std::string size_option(const char* value, CaptureOptions& options)
+{
+    if (parse_frame_size(value, options.size_width, options.size_height)) return {};
+    return "--size takes WIDTHxHEIGHT from 640x480 to " + std::to_string(max_size_width) + "x" +
+           std::to_string(max_size_height) + ", 1080p or 4k, not '" + value + "'";
 }
 
 struct OptionRule {
@@ -104,7 +144,7 @@ const OptionRule option_rules[] = {
      }},
     {"--frames",
      [](const char* v, CaptureOptions& o) {
-         return number_option<uint32_t>("--frames", v, 1, 100'000'000, o.frames, "a frame count");
+         return number_option<uint32_t>("--frames", v, 1, max_frame, o.frames, "a frame count");
      }},
     {"--fps", rate_option},
     {"--scale", [](const char* v, CaptureOptions& o) { return number_option<int32_t>("--scale", v, 1, 8, o.scale, "a whole number"); }},
@@ -115,6 +155,10 @@ const OptionRule option_rules[] = {
          return number_option<int64_t>("--start-time", v, 0, 253'402'300'799, o.start_time, "seconds since 1970");
      }},
     {"--press", add_press, true},
+    {"--from", [](const char* v, CaptureOptions& o) { return time_option("--from", v, o.from.emplace()); }},
+    {"--duration", [](const char* v, CaptureOptions& o) { return time_option("--duration", v, o.duration.emplace()); }},
+    {"--press-at", add_press_time, true},
+    {"--size", size_option},
 };
 constexpr size_t rule_count = sizeof option_rules / sizeof option_rules[0];
 
@@ -148,6 +192,31 @@ Word split_word(const char* text)
     return {std::string(text, equals), equals + 1};
 }
 
+// --from, --duration and --press-at as frame numbers, now that the rate is known.
+std::string settle_times(CaptureOptions& options)
+{
+    if (options.duration && options.frames > 0) return "--frames and --duration are alternatives: give one of them";
+    uint64_t first = options.from ? frames_before_time(*options.from, options.fps) : 0;
+    if (first >= max_frame) return "--from is past frame " + std::to_string(max_frame);
+    if (options.duration) {
+        uint64_t end = frames_before_end(options.from.value_or(CaptureTime{}), *options.duration, options.fps);
+        if (end == first) return "--duration holds the start of no frame at " + frame_rate_text(options.fps) + " fps";
+        if (end > max_frame) return "--duration ends past frame " + std::to_string(max_frame);
+        options.frames = static_cast<uint32_t>(end);
+    }
+    if (options.frames > 0 && first >= options.frames)
+        return "--from (frame " + std::to_string(first + 1) + ") comes after the last frame (--frames " +
+               std::to_string(options.frames) + ")";
+    options.skip = static_cast<uint32_t>(first);
+    for (const CaptureTime& time : options.press_times) {
+        uint64_t frame = frames_before_time(time, options.fps) + 1;
+        if (frame > max_frame) return "--press-at is past frame " + std::to_string(max_frame);
+        options.presses.push_back(static_cast<uint32_t>(frame));
+    }
+    options.press_times.clear();
+    return {};
+}
+
 // What the options say together.
 std::string check_combination(const CaptureOptions& options)
 {
@@ -156,11 +225,12 @@ std::string check_combination(const CaptureOptions& options)
     if (!options.out_dir.empty() && !options.video_path.empty())
         return "--out and --video are alternatives: give one of them";
     if (options.frames == 0 && options.presses.empty())
-        return "without --frames the intro only ends after a --press";
+        return "without --frames or --duration the intro only ends after a --press";
     for (uint32_t press : options.presses)
         if (options.frames > 0 && press > options.frames)
-            return "--press " + std::to_string(press) + " comes after the last frame (--frames " +
-                   std::to_string(options.frames) + ")";
+            return "--press " + std::to_string(press) + " comes after the last frame (" +
+                   (options.duration ? "the end of --duration, frame " : "--frames ") + std::to_string(options.frames) +
+                   ")";
     if (!options.audio_path.empty() && options.audio_path == options.video_path)
         return "--audio and --video name the same file";
     return {};
@@ -190,5 +260,8 @@ std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOp
         seen = true;
         if (std::string problem = rule->parse(value, options); !problem.empty()) return problem;
     }
+    if (given[find_rule("--size") - option_rules] && given[find_rule("--scale") - option_rules])
+        return "--size and --scale are alternatives: give one of them";
+    if (std::string problem = settle_times(options); !problem.empty()) return problem;
     return check_combination(options);
 }

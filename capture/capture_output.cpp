@@ -1,4 +1,5 @@
 #include "capture/capture_output.h"
+#include "capture/capture_size.h"
 #include "capture/png_frames.h"
 #include "capture/y4m_frames.h"
 #include "platform/headless/headless.h"
@@ -14,7 +15,8 @@
 namespace {
 
 std::string folder;
-int32_t scale = 1;
+FrameLayout layout;
+bool sized = false; // --size: RGB PNGs, as the margins need a black the palette may lack
 std::FILE* stream = nullptr;
 std::string stream_name;
 std::string made_file; // the video file this run created, to remove if the run fails
@@ -71,7 +73,7 @@ bool stream_write(const void* data, size_t size)
 
 bool encode_png(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 {
-    return encode_indexed_png(frame, scale, bytes);
+    return sized ? encode_sized_png(frame, layout, bytes) : encode_indexed_png(frame, layout.scale, bytes);
 }
 
 bool write_png(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
@@ -81,15 +83,15 @@ bool write_png(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, vo
 
 bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 {
-    encode_y4m_frame(frame, scale, bytes);
+    encode_y4m_frame(frame, layout, bytes);
     return true;
 }
 
-// The header waits for the first frame, which tells the size.
-bool write_y4m(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
+// The header waits for the first frame: a stream without one holds no frame.
+bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 {
     if (!header_written) {
-        std::string header = y4m_header(frame.width * scale, frame.height * scale, headless.rate);
+        std::string header = y4m_header(layout.width, layout.height, headless.rate);
         if (!stream_write(header.data(), header.size())) return false;
         header_written = true;
     }
@@ -101,7 +103,8 @@ bool write_y4m(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, vo
 bool output_open(const CaptureOptions& options)
 {
     folder = options.out_dir;
-    scale = options.scale;
+    layout = capture_layout(options);
+    sized = options.size_width > 0;
     stream = nullptr;
     made_file.clear();
     header_written = false;

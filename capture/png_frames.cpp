@@ -79,6 +79,60 @@ bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::v
     return true;
 }
 
+int32_t sized_source_row(const FrameLayout& layout, int32_t picture_height, int32_t y)
+{
+    if (y < layout.top || y >= layout.top + picture_height * layout.scale) return -1;
+    return (y - layout.top) / layout.scale;
+}
+
+void sized_rgb_row(const CapturedFrame& frame, const FrameLayout& layout, int32_t source_row, uint8_t* rgb)
+{
+    std::memset(rgb, 0, static_cast<size_t>(layout.width) * 3);
+    if (source_row < 0) return;
+    const uint8_t* source = &frame.pixels[static_cast<size_t>(source_row) * static_cast<size_t>(frame.width)];
+    uint8_t* out = rgb + static_cast<size_t>(layout.left) * 3;
+    for (int32_t x = 0; x < frame.width; ++x) {
+        const PaletteEntry& colour = frame.colours[source[x]];
+        for (int32_t k = 0; k < layout.scale; ++k, out += 3) out[0] = colour.red, out[1] = colour.green, out[2] = colour.blue;
+    }
+}
+
+bool encode_sized_png_libpng(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
+{
+    png.clear();
+    std::vector<png_byte> row(static_cast<size_t>(layout.width) * 3);
+    PngWriter out;
+    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!out.png) return false;
+    out.info = png_create_info_struct(out.png);
+    if (!out.info) return false;
+    if (setjmp(png_jmpbuf(out.png))) return false;
+    png_set_write_fn(out.png, &png, append_bytes, no_flush);
+    // The margins and the blocks' rows repeat: Up makes them zeros.
+    set_fast_compression(out.png, 2);
+    png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(out.png, out.info);
+    int32_t built = -2;
+    for (int32_t y = 0; y < layout.height; ++y) {
+        int32_t source = sized_source_row(layout, frame.height, y);
+        if (source != built) sized_rgb_row(frame, layout, source, row.data());
+        built = source;
+        png_write_row(out.png, row.data());
+    }
+    png_write_end(out.png, nullptr);
+    return true;
+}
+
+bool encode_sized_png(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
+{
+#if defined(MARIVANE_HAVE_ISAL)
+    return encode_sized_png_igzip(frame, layout, png);
+#else
+    return encode_sized_png_libpng(frame, layout, png);
+#endif
+}
+
 bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
 {
 #if defined(MARIVANE_HAVE_ISAL)

@@ -56,13 +56,15 @@ void append_chunk(std::vector<uint8_t>& png, const char type[4], const uint8_t* 
     close_chunk(png, start, type);
 }
 
-void append_header(std::vector<uint8_t>& png, uint32_t width, uint32_t height)
+constexpr uint8_t colour_palette = 3, colour_rgb = 2;
+
+void append_header(std::vector<uint8_t>& png, uint32_t width, uint32_t height, uint8_t colour_type = colour_palette)
 {
     uint8_t header[13] = {};
     put_u32(header, width);
     put_u32(header + 4, height);
-    header[8] = 8; // bits per index
-    header[9] = 3; // palette colours; compression, filter and interlace stay 0
+    header[8] = 8; // bits per index or colour channel
+    header[9] = colour_type; // compression, filter and interlace stay 0
     append_chunk(png, "IHDR", header, sizeof header);
 }
 
@@ -101,6 +103,23 @@ void filter_rows(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>
     }
 }
 
+// A sized frame's RGB rows: each the first of its kind unfiltered, each repeat (of a
+// block's row, or of the margin) filtered Up into zeros.
+void filter_sized_rows(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& rows)
+{
+    const size_t row_bytes = static_cast<size_t>(layout.width) * 3 + 1;
+    rows.resize(row_bytes * static_cast<size_t>(layout.height));
+    uint8_t* out = rows.data();
+    int32_t built = -2;
+    for (int32_t y = 0; y < layout.height; ++y, out += row_bytes) {
+        int32_t source = sized_source_row(layout, frame.height, y);
+        out[0] = source == built ? filter_up : filter_none;
+        if (source == built) std::memset(out + 1, 0, row_bytes - 1);
+        else sized_rgb_row(frame, layout, source, out + 1);
+        built = source;
+    }
+}
+
 // The zlib stream of `rows` appended to `png`, the buffer grown while it overflows.
 bool append_deflated(std::vector<uint8_t>& png, Deflater& d)
 {
@@ -128,19 +147,19 @@ bool append_deflated(std::vector<uint8_t>& png, Deflater& d)
     return true;
 }
 
-} // namespace
-
-bool encode_indexed_png_igzip(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+// The chunks around the rows that `fill` filters into the deflater's buffer.
+template <typename Fill>
+bool encode_igzip(const CapturedFrame& frame, uint32_t width, uint32_t height, bool indexed, Fill fill,
+                  std::vector<uint8_t>& png)
 {
     Deflater* d = thread_deflater();
     bool deflated = false;
     try {
         if (d) {
-            filter_rows(frame, scale, d->rows);
+            fill(d->rows);
             png.assign(png_signature, png_signature + sizeof png_signature);
-            append_header(png, static_cast<uint32_t>(frame.width * scale),
-                          static_cast<uint32_t>(frame.height * scale));
-            append_palette(png, frame);
+            append_header(png, width, height, indexed ? colour_palette : colour_rgb);
+            if (indexed) append_palette(png, frame);
             png.resize(png.size() + 8);
             const size_t idat = png.size();
             deflated = append_deflated(png, *d);
@@ -152,4 +171,20 @@ bool encode_indexed_png_igzip(const CapturedFrame& frame, int32_t scale, std::ve
     }
     if (!deflated) std::fprintf(stderr, "marivane-capture: cannot compress frame %u\n", frame.index);
     return deflated;
+}
+
+} // namespace
+
+bool encode_indexed_png_igzip(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+{
+    return encode_igzip(
+        frame, static_cast<uint32_t>(frame.width * scale), static_cast<uint32_t>(frame.height * scale), true,
+        [&](std::vector<uint8_t>& rows) { filter_rows(frame, scale, rows); }, png);
+}
+
+bool encode_sized_png_igzip(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
+{
+    return encode_igzip(
+        frame, static_cast<uint32_t>(layout.width), static_cast<uint32_t>(layout.height), false,
+        [&](std::vector<uint8_t>& rows) { filter_sized_rows(frame, layout, rows); }, png);
 }

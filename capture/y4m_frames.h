@@ -4,6 +4,7 @@
 #pragma once
 #include "capture/capture_frame.h"
 #include "capture/capture_rate.h"
+#include "capture/capture_size.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ struct YuvColour {
 // it states as the exact fraction ("F60000:1001").
 std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps);
 YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue);
-// One FRAME record (its marker line, then the Y, U and V planes) with every pixel
-// as a `scale` x `scale` block, replacing the contents of `bytes`.
-void encode_y4m_frame(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& bytes);
+// One FRAME record (its marker line, then the Y, U and V planes) of the layout's
+// size: every pixel a `scale` x `scale` block, black around the picture. Replaces the
+// contents of `bytes`; once they have the size, nothing is allocated.
+void encode_y4m_frame(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& bytes);

@@ -23,3 +23,19 @@ constexpr uint64_t frame_time(uint64_t frame, uint32_t unit, FrameRate rate)
     const uint64_t rest = frame % frames * unit;
     return frame / frames * unit * seconds + rest / frames * seconds + rest % frames * seconds / frames;
 }
+
+// The frames that start before `time` (in units of which `unit` make a second): the
+// 0-based index of the first frame that starts at or after it, ceil(time x rate).
+// frame_time's inverse, so both sides of a time and a frame number agree exactly.
+// For times below 2^40 frames; a zero term counts as 1.
+constexpr uint64_t frames_before(uint64_t time, uint32_t unit, FrameRate rate)
+{
+    // A floored frame_time is below a whole `time` exactly when the true instant is.
+    uint64_t low = 0, high = uint64_t{1} << 40;
+    while (low < high) {
+        const uint64_t middle = low + (high - low) / 2;
+        if (frame_time(middle, unit, rate) < time) low = middle + 1;
+        else high = middle;
+    }
+    return low;
+}

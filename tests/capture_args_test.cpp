@@ -16,6 +16,9 @@ TEST(CaptureArguments, AcceptedSets)
         {"--out=d", "--frames=2", "--press=1", "--press", "2", "--audio=m.wav", "--fps=60000/1001", "-y"},
         {"--video=-", "--frames", "1", "--overwrite", "--overwrite"}, // a flag twice says the same thing
         {"--out", "=d", "--frames", "1"},                              // a value may start with "="
+        {"--video", "v.y4m", "--from", "1:30", "--duration", "20", "--press-at", "1:00", "--size", "1080p"},
+        {"--out", "d", "--from", "90f", "--frames", "91"},
+        {"--video", "-", "--press-at", "0", "--press-at", "2.5", "--size", "640x480"},
     };
     for (const auto& words : accepted) {
         CaptureOptions options;
@@ -75,6 +78,24 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--frames", "1", "--audio", "-"}, "not to a pipe"},
         {{"--video", "x", "--frames", "1", "--audio", "x"}, "the same file"},
         {{"--out", "d", "--frames", "10", "--press", "11"}, "--press 11 comes after the last frame (--frames 10)"},
+        {{"--out", "d", "--frames", "1", "--from", "1:5"}, "--from takes a time: seconds (12.5), m:ss (1:30, 1:30.5) or frames (90f), not '1:5'"},
+        {{"--out", "d", "--duration", "-2"}, "--duration takes a time"},
+        {{"--out", "d", "--press-at", "1m"}, "--press-at takes a time"},
+        {{"--out", "d", "--from", "1", "--from", "2", "--frames", "100"}, "--from is given twice"},
+        {{"--out", "d", "--duration", "1", "--duration", "2"}, "--duration is given twice"},
+        {{"--out", "d", "--duration", "1", "--frames", "60"}, "--frames and --duration are alternatives"},
+        {{"--out", "d", "--duration", "0"}, "--duration holds the start of no frame at 60 fps"},
+        {{"--out", "d", "--from", "0.001", "--duration", "0.001"}, "--duration holds the start of no frame"},
+        {{"--out", "d", "--duration", "0f", "--fps", "30"}, "no frame at 30 fps"},
+        {{"--out", "d", "--from", "10", "--frames", "600"}, "--from (frame 601) comes after the last frame (--frames 600)"},
+        {{"--out", "d", "--from", "100000000f", "--press", "1"}, "--from is past frame 100000000"},
+        {{"--out", "d", "--duration", "99999999f", "--from", "2f"}, "--duration ends past frame 100000000"},
+        {{"--out", "d", "--press-at", "99999999.99"}, "--press-at is past frame 100000000"},
+        {{"--out", "d", "--duration", "1", "--press-at", "1"}, "--press 61 comes after the last frame (the end of --duration, frame 60)"},
+        {{"--video", "v", "--frames", "1", "--size", "1920x479"}, "--size takes WIDTHxHEIGHT from 640x480 to 7680x4320, 1080p or 4k, not '1920x479'"},
+        {{"--video", "v", "--frames", "1", "--size", "8k"}, "not '8k'"},
+        {{"--video", "v", "--frames", "1", "--size", "4k", "--scale", "1"}, "--size and --scale are alternatives"},
+        {{"--video", "v", "--frames", "1", "--size", "4k", "--size", "4k"}, "--size is given twice"},
     };
     for (const Case& c : cases) {
         CaptureOptions options;
@@ -114,6 +135,23 @@ TEST(CaptureArguments, ValuesAreKept)
     EXPECT_EQ(equals.fps.frames, 24000u);
     EXPECT_EQ(equals.fps.seconds, 1001u);
     EXPECT_TRUE(equals.overwrite);
+    // Times become frame numbers at the rate, wherever --fps stands.
+    CaptureOptions times;
+    ASSERT_EQ(parse({"--video", "v", "--from", "10", "--duration", "0:05", "--press-at", "12", "--press", "700"}, times), "");
+    EXPECT_EQ(times.skip, 600u);
+    EXPECT_EQ(times.frames, 900u);
+    EXPECT_EQ(times.presses, (std::vector<uint32_t>{700, 721}));
+    CaptureOptions ntsc;
+    ASSERT_EQ(parse({"--video", "v", "--from", "10", "--duration", "90f", "--press-at", "0:11", "--fps", "59.94"}, ntsc),
+              "");
+    EXPECT_EQ(ntsc.skip, 600u); // 599.4 frames start before 10 s
+    EXPECT_EQ(ntsc.frames, 690u);
+    EXPECT_EQ(ntsc.presses, (std::vector<uint32_t>{661}));
+    CaptureOptions sized;
+    ASSERT_EQ(parse({"--video", "v", "--frames", "1", "--size", "4k"}, sized), "");
+    EXPECT_EQ(sized.size_width, 3840);
+    EXPECT_EQ(sized.size_height, 2160);
+    EXPECT_EQ(sized.skip, 0u);
     // What asks only for a text is answered before anything else is read.
     for (std::vector<const char*> words : std::vector<std::vector<const char*>>{
              {"--help", "--bogus"}, {"-h", "--frames", "0"}, {"--version", "--bogus"}, {"--out", "d", "--version"}}) {
@@ -128,7 +166,8 @@ TEST(CaptureArguments, HelpAndParserAgree)
 {
     std::string usage = capture_usage;
     for (const char* option : {"--out", "--video", "--frames", "--press", "--fps", "--scale", "--audio",
-                               "--start-time", "--threads", "--overwrite", "-y", "--help", "-h", "--version"})
+                               "--start-time", "--threads", "--overwrite", "-y", "--help", "-h", "--version", "--from",
+                               "--duration", "--press-at", "--size", "not a seek"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
         size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);

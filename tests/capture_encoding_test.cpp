@@ -1,8 +1,12 @@
 // The capture's encodings of one frame: the indexed PNG, scaled by blocks, and the
-// y4m stream's BT.709 limited-range colours, header and frame layout.
+// y4m stream's BT.709 limited-range colours, header, frame layout and the margins of
+// a frame of a given size; its row converters all give the same bytes.
 #include "capture/png_frames.h"
 #include "capture/y4m_frames.h"
+#include "capture/yuv_rows.h"
 #include "capture_fixture.h"
+
+#include <random>
 
 using namespace capture_test;
 
@@ -47,6 +51,33 @@ TEST_F(CaptureRunTest, PngFramesAreIndexedBlocksOfThePixels)
     }
 }
 
+// Both encoders: the sized frame as RGB, each pixel a block, black around it.
+TEST_F(CaptureRunTest, SizedPngFramesAreRgbBlocksOnBlack)
+{
+    CapturedFrame frame = small_frame();
+    const FrameLayout layout = frame_layout(3, 2, 1, 16, 7); // scale 3 at (2, 0)
+    using Encoder = bool (*)(const CapturedFrame&, const FrameLayout&, std::vector<uint8_t>&);
+    for (Encoder encode : {encode_sized_png, encode_sized_png_libpng}) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(encode(frame, layout, png));
+        const std::string name = (dir / "sized.png").string();
+        fs::remove(name);
+        ASSERT_TRUE(write_whole_file(name, png));
+        PngImage image = read_png(name);
+        ASSERT_TRUE(image.ok);
+        EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_RGB);
+        ASSERT_EQ(image.width, 16u);
+        ASSERT_EQ(image.height, 7u);
+        for (uint32_t y = 0; y < 7; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                bool inside = x >= 2 && x < 11 && y < 6;
+                PaletteEntry want = inside ? frame.colours[frame.pixels[(y / 3) * 3 + (x - 2) / 3]] : PaletteEntry{0, 0, 0, 0};
+                const uint8_t* got = &image.pixels[(y * 16 + x) * 3];
+                ASSERT_TRUE(got[0] == want.red && got[1] == want.green && got[2] == want.blue) << x << "," << y;
+            }
+    }
+}
+
 TEST(CaptureY4m, Bt709LimitedRange)
 {
     struct Case {
@@ -71,7 +102,7 @@ TEST(CaptureY4m, HeaderAndFrameLayout)
     EXPECT_EQ(y4m_header(640, 480, {60000, 1001}), "YUV4MPEG2 W640 H480 F60000:1001 Ip A1:1 C444 XCOLORRANGE=LIMITED\n");
     CapturedFrame frame = small_frame();
     std::vector<uint8_t> bytes;
-    encode_y4m_frame(frame, 2, bytes);
+    encode_y4m_frame(frame, frame_layout(3, 2, 2), bytes);
     const size_t plane = 6 * 4;
     ASSERT_EQ(bytes.size(), 6 + 3 * plane);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "FRAME\n");
@@ -85,4 +116,69 @@ TEST(CaptureY4m, HeaderAndFrameLayout)
             ASSERT_EQ(bytes[at + 2 * plane], yuv.v) << x << "," << y;
         }
     }
+}
+
+// Centred in a frame of a given size: each pixel a block, black all round it.
+TEST(CaptureY4m, TheMarginsOfASizedFrameAreBlack)
+{
+    CapturedFrame frame = small_frame();
+    const FrameLayout layout = frame_layout(3, 2, 1, 11, 9); // scale 3: 9x6 at (0, 0), margins rounded to even
+    ASSERT_EQ(layout.scale, 3);
+    ASSERT_EQ(layout.left, 0);
+    ASSERT_EQ(layout.top, 0);
+    const FrameLayout wide = frame_layout(3, 2, 1, 16, 7); // scale 3 again, now at (3 & ~1 = 2, 0)
+    ASSERT_EQ(wide.left, 2);
+    for (const FrameLayout& l : {layout, wide}) {
+        std::vector<uint8_t> bytes;
+        encode_y4m_frame(frame, l, bytes);
+        const size_t width = static_cast<size_t>(l.width), plane = width * static_cast<size_t>(l.height);
+        ASSERT_EQ(bytes.size(), 6 + 3 * plane);
+        for (int32_t y = 0; y < l.height; ++y)
+            for (int32_t x = 0; x < l.width; ++x) {
+                int32_t px = (x - l.left) / l.scale, py = (y - l.top) / l.scale;
+                bool inside = x >= l.left && y >= l.top && px < frame.width && py < frame.height;
+                const PaletteEntry black = {0, 0, 0, 0};
+                const PaletteEntry& colour = inside ? frame.colours[frame.pixels[static_cast<size_t>(py * 3 + px)]] : black;
+                YuvColour yuv = bt709_limited(colour.red, colour.green, colour.blue);
+                size_t at = 6 + static_cast<size_t>(y) * width + static_cast<size_t>(x);
+                ASSERT_EQ(bytes[at], yuv.y) << x << "," << y;
+                ASSERT_EQ(bytes[at + plane], yuv.u) << x << "," << y;
+                ASSERT_EQ(bytes[at + 2 * plane], yuv.v) << x << "," << y;
+            }
+    }
+}
+
+// Every converter against a plain lookup, on random colours and on rows of random
+// runs (alike pieces take a shortcut), at every length up to a few vectors (their
+// tails included) and on a whole row.
+TEST(CaptureY4m, EveryRowConverterGivesTheTablesBytes)
+{
+    std::mt19937 random(27);
+    YuvTable table;
+    for (int i = 0; i < 256; ++i) {
+        table.packed[i] = random() & 0xFFFFFF;
+        for (int plane = 0; plane < 3; ++plane) table.plane[plane][i] = static_cast<uint8_t>(table.packed[i] >> 8 * plane);
+    }
+    std::vector<uint8_t> indices(640), want(3 * 640), got(3 * 640);
+    int compared = 0;
+    for (YuvPath path : {YuvPath::portable, YuvPath::avx2, YuvPath::avx512_vbmi}) {
+        const YuvRow row = yuv_row_for(path);
+        if (!row) continue; // not on this processor
+        ++compared;
+        for (size_t count = 0; count <= 640; count += count < 200 ? 1 : 440) {
+            for (size_t x = 0; x < indices.size();) {
+                const size_t length = count % 2 ? 1 : 1 + random() % 70;
+                const uint8_t index = static_cast<uint8_t>(random());
+                for (size_t end = std::min(indices.size(), x + length); x < end; ++x) indices[x] = index;
+            }
+            std::fill(want.begin(), want.end(), 0xA5);
+            got = want;
+            for (size_t x = 0; x < count; ++x)
+                for (size_t plane = 0; plane < 3; ++plane)
+                    want[plane * 640 + x] = static_cast<uint8_t>(table.packed[indices[x]] >> 8 * plane);
+            row(indices.data(), count, table, &got[0], &got[640], &got[1280]);
+            ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << ", " << count << " pixels";
+        }
+    }
+    EXPECT_GE(compared, 1);
 }

@@ -41,7 +41,7 @@ struct PngImage {
     uint32_t width = 0, height = 0;
     int colour_type = -1, bit_depth = 0, palette_size = 0;
     std::vector<png_color> palette;
-    std::vector<uint8_t> pixels; // rows packed
+    std::vector<uint8_t> pixels; // rows packed: indices, or red, green and blue
 };
 
 // libpng decodes the whole file, or `ok` stays false.
@@ -62,9 +62,10 @@ inline PngImage read_png(const std::string& path)
         png_colorp colours = nullptr;
         png_get_PLTE(png, info, &colours, &image.palette_size);
         image.palette.assign(colours, colours + image.palette_size);
-        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+        const size_t row_bytes = png_get_rowbytes(png, info); // 3 a pixel in an RGB one
+        image.pixels.resize(row_bytes * image.height);
         std::vector<png_bytep> rows(image.height);
-        for (uint32_t y = 0; y < image.height; ++y) rows[y] = &image.pixels[static_cast<size_t>(y) * image.width];
+        for (uint32_t y = 0; y < image.height; ++y) rows[y] = &image.pixels[static_cast<size_t>(y) * row_bytes];
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
         image.ok = true;

@@ -22,6 +22,7 @@ const char* program = "marivane";
 std::FILE* wav_file = nullptr;
 std::string wav_path;
 uint64_t data_bytes = 0;
+uint64_t skip_frames = 0; // still to leave out
 bool output_open = false;
 bool completed = false; // the output has been closed: the file takes no more samples
 bool wav_ok = true;
@@ -122,6 +123,7 @@ bool headless_audio_write_wav(const char* path)
     wav_ok = true;
     completed = false;
     data_bytes = 0;
+    skip_frames = 0;
     // A new file (never over another one nor through a link), or a device.
     wav_file = i_open_output(path);
     if (!wav_file) {
@@ -131,6 +133,11 @@ bool headless_audio_write_wav(const char* path)
     // A placeholder until the close knows the sizes.
     if (!write_header(0)) fail("cannot write the audio file");
     return true;
+}
+
+void headless_audio_skip(uint64_t frames)
+{
+    skip_frames = frames;
 }
 
 bool headless_audio_finish(uint64_t kept_frames)
@@ -159,6 +166,10 @@ uint32_t i_audio_queued_frames()
 void i_audio_queue(const int16_t* stereo, uint32_t frames)
 {
     if (!output_open || !wav_ok) return;
+    uint32_t skipped = static_cast<uint32_t>(std::min<uint64_t>(skip_frames, frames));
+    skip_frames -= skipped;
+    stereo += static_cast<size_t>(skipped) * audio_channels;
+    frames -= skipped;
     uint64_t bytes = static_cast<uint64_t>(frames) * bytes_per_frame;
     if (data_bytes + bytes > max_data_bytes) {
         errno = EFBIG;

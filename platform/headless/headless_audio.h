@@ -10,6 +10,9 @@ void headless_audio_name_program(const char* name);
 // a line on standard error) when it cannot be created. Something already at the
 // name is never replaced nor followed if it is a link; only a device is written into.
 bool headless_audio_write_wav(const char* path);
+// The first `frames` sample frames mixed are left out of the file (the capture's
+// frames before --from); set after headless_audio_write_wav, which clears it.
+void headless_audio_skip(uint64_t frames);
 // Completes and closes the WAV file (a run that never opened the output leaves an
 // empty one), first cutting it to its first `kept_frames` sample frames if it holds
 // more. The closing of the output completes it already but leaves it open for this.
