@@ -14,8 +14,10 @@ windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix g
 # command adds that architecture first (see ensure_architecture).
 windows_i686_wine_packages=(wine32:i386)
 # The web build and its tests in three engines (WebKit's MiniBrowser under Xvfb); their
-# fixture adds Debian's npm where no npm came with Node.
-web_packages=(cmake g++ make emscripten dpkg-dev python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs)
+# fixture adds Debian's npm where no npm came with Node. The site's icons and preview
+# still come from a native build of the picture maker and the capture tool, hence the
+# intro's own packages.
+web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs)
 
 ensure_packages() {
     local missing=()

@@ -2,10 +2,11 @@
 // as bitmap files (and an icon file) into a folder:
 //   make_images OUTDIR [--preview PREVIEWDIR]
 //   make_images --icon-png PNGDIR
+//   make_images --web-icons PNGDIR
 // With --preview it also writes enlarged PNGs of every picture, the icon at 16
 // and 32 pixels, and a sheet of the sprites in their on-screen colours. With
 // --icon-png it writes only the icon as PNGs at the desktop theme's sizes, from
-// 16 to 256 pixels.
+// 16 to 256 pixels; with --web-icons at the web page's: 32, 192 and 512.
 #include "images/bmp_file.h"
 #include "images/icon_file.h"
 #include "images/icon_theme.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct Options {
     std::string output_directory;
     std::string preview_directory; // empty: no previews
     std::string icon_png_directory; // set: only the icon PNGs
+    std::span<const int> icon_png_sizes;
 };
 
 bool parse_options(int argc, char** argv, Options& options)
@@ -32,8 +35,9 @@ bool parse_options(int argc, char** argv, Options& options)
         options.output_directory = argv[1];
         return true;
     }
-    if (argc == 3 && std::string(argv[1]) == "--icon-png") {
+    if (argc == 3 && (std::string(argv[1]) == "--icon-png" || std::string(argv[1]) == "--web-icons")) {
         options.icon_png_directory = argv[2];
+        options.icon_png_sizes = std::string(argv[1]) == "--icon-png" ? icon_theme_sizes() : web_icon_sizes();
         return true;
     }
     if (argc == 4 && std::string(argv[2]) == "--preview") {
@@ -95,12 +99,13 @@ int main(int argc, char** argv)
     Options options;
     if (!parse_options(argc, argv, options)) {
         std::fprintf(stderr, "usage: make_images OUTDIR [--preview PREVIEWDIR]\n"
-                             "       make_images --icon-png PNGDIR\n");
+                             "       make_images --icon-png PNGDIR\n"
+                             "       make_images --web-icons PNGDIR\n");
         return 2;
     }
     if (!options.icon_png_directory.empty()) {
         if (!make_directory(options.icon_png_directory)) return 1;
-        return write_icon_theme(draw_icon(), options.icon_png_directory) ? 0 : 1;
+        return write_icon_sizes(draw_icon(), options.icon_png_sizes, options.icon_png_directory) ? 0 : 1;
     }
     if (!make_directory(options.output_directory)) return 1;
 

@@ -50,13 +50,38 @@ target_link_options(marivane_player PRIVATE
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=65536)
 set_target_properties(marivane_player PROPERTIES OUTPUT_NAME player SUFFIX .wasm)
 
-# The site: the page, its script and the worklet beside the two programs.
-set(web_page_files ${PROJECT_SOURCE_DIR}/platform/web/page/index.html ${PROJECT_SOURCE_DIR}/platform/web/page/page.js
-                   ${PROJECT_SOURCE_DIR}/platform/web/page/player-worklet.js)
+# The fish icon at the page's sizes and the still for link previews, drawn by the
+# build machine's picture maker and capture tool.
+include(${CMAKE_CURRENT_LIST_DIR}/host_programs.cmake)
+set(web_icon_dir ${CMAKE_BINARY_DIR}/web_icons)
+set(web_icons ${web_icon_dir}/icon_32.png ${web_icon_dir}/icon_192.png ${web_icon_dir}/icon_512.png)
+add_custom_command(
+  OUTPUT ${web_icons}
+  COMMAND make_images --web-icons ${web_icon_dir}
+  DEPENDS make_images ${host_make_images}
+  COMMENT "Drawing the page's icons"
+  VERBATIM)
+set(web_preview ${CMAKE_BINARY_DIR}/preview/preview.png)
+add_custom_command(
+  OUTPUT ${web_preview}
+  COMMAND ${CMAKE_COMMAND} -DCAPTURE=$<TARGET_FILE:marivane-capture> -DOUTPUT=${web_preview}
+          -P ${CMAKE_CURRENT_LIST_DIR}/preview.cmake
+  DEPENDS marivane-capture ${host_capture} ${CMAKE_CURRENT_LIST_DIR}/preview.cmake
+          ${CMAKE_CURRENT_LIST_DIR}/preview_frame.cmake
+  COMMENT "Capturing the preview still"
+  VERBATIM)
+
+# The site: the page, its scripts, its manifest and pictures, and the worklet beside
+# the two programs, with the service worker that keeps them all for offline visits.
+set(web_page ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(web_page_files ${web_page}/index.html ${web_page}/page.js ${web_page}/offline.js
+                   ${web_page}/player-worklet.js ${web_page}/manifest.webmanifest)
+set(web_site_files ${web_page_files} $<TARGET_FILE:marivane_web> $<TARGET_FILE_DIR:marivane_web>/marivane.wasm
+                   $<TARGET_FILE:marivane_player> ${web_icons} ${web_preview})
+string(JOIN "," web_site_file_list ${web_site_files})
 add_custom_target(site ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${MARIVANE_WEB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_page_files} $<TARGET_FILE:marivane_web>
-          $<TARGET_FILE_DIR:marivane_web>/marivane.wasm $<TARGET_FILE:marivane_player> ${MARIVANE_WEB_SITE}
-  DEPENDS marivane_web marivane_player ${web_page_files}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${MARIVANE_WEB_SITE} -DFILES=${web_site_file_list}
+          -DWORKER=${web_page}/service-worker.js -P ${PROJECT_SOURCE_DIR}/cmake/web/write_site.cmake
+  DEPENDS marivane_web marivane_player ${web_page_files} ${web_page}/service-worker.js ${web_icons} ${web_preview}
   COMMENT "Writing the site"
   VERBATIM)

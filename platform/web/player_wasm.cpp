@@ -72,6 +72,18 @@ EMSCRIPTEN_KEEPALIVE int player_start(int loop)
     return player.playing ? 1 : 0;
 }
 
+// To `milliseconds` into the tune; a looping tune counts round its length.
+EMSCRIPTEN_KEEPALIVE void player_seek(int milliseconds)
+{
+    if (!player.playing || milliseconds < 0) return;
+    if (player.loop_limit == 0) {
+        xmp_frame_info info{};
+        xmp_get_frame_info(player.context, &info);
+        if (info.total_time > 0) milliseconds %= info.total_time;
+    }
+    xmp_seek_time(player.context, milliseconds);
+}
+
 EMSCRIPTEN_KEEPALIVE void player_stop()
 {
     end_playing();

@@ -16,7 +16,6 @@ constexpr int32_t height = 480;
 constexpr int32_t text_scale = 2;
 constexpr int32_t glyph_advance = 15 * text_scale; // a glyph and a blank column, as the scroller sets them
 constexpr uint8_t background = 251;
-constexpr uint8_t white = 255;
 constexpr uint8_t key = 0; // the font's transparent index
 
 struct ScreenPicture {
@@ -27,6 +26,9 @@ struct ScreenPicture {
 };
 
 ScreenPicture picture;
+
+// The page tells whether the screen is touched rather than clicked.
+EM_JS(int, web_touch_device, (), { return Module['marivaneTouch'] ? 1 : 0; });
 
 // The intro's display palette.
 void build_palette()
@@ -76,12 +78,6 @@ void draw_text(const char* text, int32_t top)
         if (text[i] > ' ' && text[i] <= '[') draw_glyph(text[i], left + i * glyph_advance, top);
 }
 
-// The opening's white line at its full length: where the show will open.
-void draw_line()
-{
-    for (int32_t x = 384 - 128; x < 385 + 128; ++x) plot(x, 341, white);
-}
-
 } // namespace
 
 bool draw_web_screen(WebScreen screen)
@@ -92,13 +88,13 @@ bool draw_web_screen(WebScreen screen)
     picture.frame.pixels.assign(static_cast<size_t>(width) * height, background);
     build_palette();
     if (!load_font()) return false;
+    bool touch = web_touch_device() != 0;
     if (screen == WebScreen::start) {
         draw_text("MARIVANE", 150);
-        draw_text("CLICK TO START", 300);
-        draw_line();
+        draw_text(touch ? "TAP TO START" : "CLICK TO START", 300);
     } else {
         draw_text("THE END", 150);
-        draw_text("CLICK TO WATCH AGAIN", 300);
+        draw_text(touch ? "TAP TO WATCH AGAIN" : "CLICK TO WATCH AGAIN", 300);
     }
     return web_canvas_show(picture.frame, picture.palette);
 }

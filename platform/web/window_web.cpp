@@ -1,6 +1,6 @@
 // The window and its messages on the page: the canvas is the window, and the
-// browser's events (keys, the left button, the page hidden or losing the focus)
-// become the intro's messages. Waiting for a message hands the page back to the
+// browser's events (keys, the left button or a touch, the page hidden or losing
+// the focus) become the intro's messages. Waiting for a message hands the page back to the
 // browser until an event comes.
 #include "platform/i_window.h"
 #include "platform/message_queue.h"
@@ -75,6 +75,13 @@ EM_BOOL on_mouse_down(int, const EmscriptenMouseEvent* event, void*)
     return EM_TRUE;
 }
 
+// A touch is the left button; taken here, it makes no mouse events, scroll or zoom.
+EM_BOOL on_touch_start(int, const EmscriptenTouchEvent*, void*)
+{
+    push({msg_lbutton_down, 0});
+    return EM_TRUE;
+}
+
 EM_BOOL on_mouse_enter(int, const EmscriptenMouseEvent*, void*)
 {
     push({msg_set_cursor, 0});
@@ -99,6 +106,7 @@ void listen()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_key_down);
     emscripten_set_mousedown_callback(canvas_target, nullptr, EM_TRUE, on_mouse_down);
+    emscripten_set_touchstart_callback(canvas_target, nullptr, EM_TRUE, on_touch_start);
     emscripten_set_mouseenter_callback(canvas_target, nullptr, EM_TRUE, on_mouse_enter);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_focus);

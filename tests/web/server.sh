@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web checks' server: Python's, on 127.0.0.1 and a port the system picks. It
-# serves FOLDER/www: the site as built at /site/, and at /probed/ a copy whose
-# index.html loads the tests' probe (probe.js beside this script) before anything
-# else, as not every driver can run a script before the page's own.
+# serves FOLDER/www: the site as built at the root (links to its files), and at
+# /probed/ a copy whose index.html loads the tests' probe (probe.js beside this
+# script) before anything else, as not every driver can run a script before the
+# page's own.
 #   server.sh start FOLDER SITE   serves them; writes its port and process into FOLDER
 #   server.sh stop FOLDER         ends the server started so
 set -uo pipefail
@@ -21,7 +22,9 @@ site=$3
 www=$folder/www
 rm -rf "$www"
 mkdir -p "$www/probed"
-ln -s "$(realpath "$site")" "$www/site"
+for file in "$site"/*; do
+    ln -s "$(realpath "$file")" "$www/"
+done
 cp -a "$site"/. "$www/probed/"
 cp "$(dirname "$0")/probe.js" "$www/probed/"
 # Before the first script, wherever the page has it.

@@ -38,3 +38,19 @@ foreach(engine chromium firefox webkit)
                COMMAND node ${web_tests}/web_test.mjs ${engine} ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
   endforeach()
 endforeach()
+# What the page does around the show, once each in Chromium.
+foreach(case touch full-screen wake-lock sound-fails explains-itself)
+  string(REPLACE "-" "_" name web_page_${case})
+  cross_test(${name} web PACKAGES web REQUIRES web_server web_npm
+             COMMAND node ${web_tests}/page_test.mjs ${case} ${web_fixtures} ${web_site})
+endforeach()
+
+# The site's own files (manifest, icons, worker, head, preview) against this build's
+# picture maker and capture tool, and a second visit without a network.
+include(${PROJECT_SOURCE_DIR}/cmake/web/preview_frame.cmake)
+cross_test(web_site_files web PACKAGES web REQUIRES web_site
+           COMMAND node ${web_tests}/site_test.mjs files ${web_fixtures} ${web_site} ${CMAKE_COMMAND}
+                   $<TARGET_FILE:make_images> $<TARGET_FILE:marivane-capture> ${marivane_preview_start_time}
+                   ${marivane_preview_fps} ${marivane_preview_frame})
+cross_test(web_site_offline web PACKAGES web REQUIRES web_site web_npm
+           COMMAND node ${web_tests}/site_test.mjs offline ${web_fixtures} ${web_site} ${CMAKE_COMMAND})

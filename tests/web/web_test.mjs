@@ -14,8 +14,8 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {check, finish, skip} from './checks.mjs';
-import {hashRgb, readPalettePng} from './capture_frames.mjs';
 import {launch} from './engines.mjs';
+import {readPng} from './png.mjs';
 
 const [engine, part, fixtures, captureTool] = process.argv.slice(2);
 const port = fs.readFileSync(path.join(fixtures, 'server.port'), 'utf8').trim();
@@ -25,6 +25,17 @@ fs.mkdirSync(workFolder, {recursive: true});
 // The copy of the site that loads the probe first (server.sh).
 const site = `http://127.0.0.1:${port}/probed/index.html`;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// The same hash over the red, green and blue of every pixel as the probe's.
+function hashRgb(rgba) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < rgba.length; i += 4) {
+        hash = Math.imul(hash ^ rgba[i], 16777619);
+        hash = Math.imul(hash ^ rgba[i + 1], 16777619);
+        hash = Math.imul(hash ^ rgba[i + 2], 16777619);
+    }
+    return hash >>> 0;
+}
 
 // What each engine is known not to have, where it changes a check's meaning.
 const engineFacts = {
@@ -98,7 +109,7 @@ async function testModeMatchesTheCapture(startTime, fps, frames) {
     const differing = [];
     const distinct = new Set();
     for (let k = 1; k <= frames; ++k) {
-        const expected = readPalettePng(path.join(folder, `frame_${String(k).padStart(6, '0')}.png`));
+        const expected = readPng(path.join(folder, `frame_${String(k).padStart(6, '0')}.png`));
         const hash = hashRgb(expected.rgba);
         distinct.add(hash);
         if (shown[k - 1] !== hash) differing.push(k);

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int icon_theme_sizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int theme_sizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int web_sizes[] = {32, 192, 512};
 
 // The drawn image a theme size is made from: the largest one whose size divides it.
 const IconImage* icon_source_for(const std::vector<IconImage>& images, int size)
@@ -38,10 +39,21 @@ IconImage scaled_icon(const IconImage& image, int factor)
 
 } // namespace
 
-bool write_icon_theme(const std::vector<IconImage>& images, const std::string& directory)
+std::span<const int> icon_theme_sizes()
+{
+    return theme_sizes;
+}
+
+std::span<const int> web_icon_sizes()
+{
+    return web_sizes;
+}
+
+bool write_icon_sizes(const std::vector<IconImage>& images, std::span<const int> sizes,
+                      const std::string& directory)
 {
     std::vector<IconImage> theme;
-    for (int size : icon_theme_sizes) {
+    for (int size : sizes) {
         const IconImage* source = icon_source_for(images, size);
         if (!source) {
             std::fprintf(stderr, "make_images: no icon image divides %d pixels\n", size);

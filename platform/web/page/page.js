@@ -1,6 +1,6 @@
-// The page around the intro: the start screen, whose click may start the sound;
-// the audio worklet that plays the music; the run of the intro; the end screen and
-// a new run on the next click. With ?start-time=T&fps=F in the address the intro's
+// The page around the intro: the start screen, whose click or tap may start the
+// sound (and full screen); the audio worklet that plays the music; the run of the
+// intro; the end screen and a new run on the next click. With ?start-time=T&fps=F in the address the intro's
 // clocks follow the capture tool's rule (test mode), so that frame k here is frame k
 // of marivane-capture --start-time T --fps F.
 'use strict';
@@ -8,6 +8,10 @@
 (() => {
     const canvas = document.getElementById('canvas');
     const messageBox = document.getElementById('message');
+    const fullScreenButton = document.getElementById('fullscreen');
+    // A phone or tablet: its screens say TAP, and the start tap takes the full screen.
+    const touchDevice = matchMedia('(pointer: coarse)').matches ||
+        (navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches);
     const query = new URLSearchParams(location.search);
 
     // As the capture tool takes them: a whole number, N/D, or an NTSC decimal.
@@ -33,22 +37,39 @@
         messageBox.hidden = false;
     }
 
+
+    // Browsers load no WebAssembly from files: say how to serve the folder instead.
+    if (location.protocol === 'file:') {
+        const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, '')) || '.';
+        showMessage('Marivane', 'The intro runs from a web server, not from a file.\n' +
+                    'Serve this folder over HTTP, for example with\n' +
+                    `python3 -m http.server --directory '${folder}' 8000\n` +
+                    'and open http://localhost:8000/');
+        return;
+    }
+
     const program = WebAssembly.compileStreaming
         ? WebAssembly.compileStreaming(fetch('marivane.wasm'))
         : fetch('marivane.wasm').then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
     const playerBytes = fetch('player.wasm').then(response => response.arrayBuffer());
 
-    // What the intro's sound system talks to; silent until the worklet is there.
+    // What the intro's sound system talks to. The music it asks for is kept until
+    // the worklet is there and the context runs; sound that comes late joins the
+    // tune where it would be by then.
     const audio = {
         context: null,
         node: null,
         level: 64,
+        tune: null, // {bytes, loop, at}: what plays, and since when
         start() {
             const Context = window.AudioContext || window.webkitAudioContext;
             if (!Context || audio.context) return Promise.resolve();
-            // Made within the click: browsers let a page sound only after a gesture.
+            // Made within the gesture: browsers let a page sound only after one.
             audio.context = new Context({sampleRate: 44100, latencyHint: 'playback'});
             const resumed = audio.context.resume();
+            audio.context.onstatechange = () => {
+                if (audio.context.state === 'running') audio.rejoin();
+            };
             return audio.context.audioWorklet.addModule('player-worklet.js')
                 .then(() => playerBytes)
                 .then(bytes => {
@@ -57,18 +78,29 @@
                         processorOptions: {player: bytes},
                     });
                     audio.node.port.onmessage = event => {
-                        if (event.data.type === 'error') console.warn('marivane: no music: ' + event.data.text);
+                        if (event.data.type === 'error') console.info('marivane: no music: ' + event.data.text);
                     };
                     audio.node.connect(audio.context.destination);
                     audio.volume(audio.level);
+                    if (audio.tune) audio.send(audio.tune);
                     return resumed;
                 })
-                .catch(error => console.warn('marivane: no music: ' + error));
+                .catch(error => console.info('marivane: no music: ' + error));
+        },
+        // Into the tune by the time it has been playing.
+        send(tune) {
+            const from = audio.context.state === 'running' ? performance.now() - tune.at : 0;
+            audio.node.port.postMessage({type: 'play', bytes: tune.bytes, loop: tune.loop, from: from});
+        },
+        rejoin() {
+            if (audio.node && audio.tune) audio.node.port.postMessage({type: 'seek', to: performance.now() - audio.tune.at});
         },
         play(bytes, loop) {
-            if (audio.node) audio.node.port.postMessage({type: 'play', bytes: bytes, loop: loop}, [bytes.buffer]);
+            audio.tune = {bytes: bytes, loop: loop, at: performance.now()};
+            if (audio.node) audio.send(audio.tune);
         },
         stop() {
+            audio.tune = null;
             if (audio.node) audio.node.port.postMessage({type: 'stop'});
         },
         volume(level) {
@@ -77,7 +109,83 @@
         },
     };
 
+    // The show goes on at the gesture whatever the sound does: a context that is not
+    // running a second later leaves it silent until it does.
+    const soundWait = 1000;
+    function soundOrSilence() {
+        let timer = 0;
+        const late = new Promise(resolve => { timer = setTimeout(resolve, soundWait); });
+        return Promise.race([audio.start(), late]).then(() => {
+            clearTimeout(timer);
+            const state = audio.context ? audio.context.state : 'missing';
+            if (state !== 'running')
+                console.info(`marivane: the show goes on silent: the audio context is ${state}; the music joins if it starts`);
+        });
+    }
+
+    // The picture as large as the screen; the standard interface, else WebKit's prefixed one.
+    const fullScreen = {
+        available: () => Boolean(document.fullscreenEnabled || document.webkitFullscreenEnabled),
+        active: () => Boolean(document.fullscreenElement || document.webkitFullscreenElement),
+        enter() {
+            const root = document.documentElement;
+            const request = root.requestFullscreen || root.webkitRequestFullscreen;
+            if (!request || fullScreen.active()) return;
+            try {
+                const made = request.call(root, {navigationUI: 'hide'});
+                if (made && made.catch) made.catch(error => console.info('marivane: no full screen: ' + error.message));
+            } catch (error) {
+                console.info('marivane: no full screen: ' + error.message);
+            }
+        },
+        leave() {
+            const exit = document.exitFullscreen || document.webkitExitFullscreen;
+            if (!exit || !fullScreen.active()) return;
+            const left = exit.call(document);
+            if (left && left.catch) left.catch(() => {});
+        },
+        toggle: () => (fullScreen.active() ? fullScreen.leave() : fullScreen.enter()),
+    };
+
+    // The screen stays awake while the show runs and the page is seen.
+    const wake = {
+        wanted: false,
+        lock: null,
+        hold() {
+            wake.wanted = true;
+            wake.take();
+        },
+        take() {
+            if (!navigator.wakeLock || wake.lock || document.visibilityState !== 'visible') return;
+            wake.lock = navigator.wakeLock.request('screen').then(sentinel => {
+                if (!wake.wanted) sentinel.release();
+                return sentinel;
+            }, error => {
+                console.info('marivane: the screen may dim: ' + error.message);
+                wake.lock = null;
+                return null;
+            });
+        },
+        drop() {
+            const lock = wake.lock;
+            wake.lock = null;
+            if (lock) lock.then(sentinel => sentinel && !sentinel.released && sentinel.release());
+        },
+        release() {
+            wake.wanted = false;
+            wake.drop();
+        },
+    };
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible' && wake.wanted) wake.take();
+        else wake.drop();
+    });
+
     let state = 'loading';
+
+    function showControls(shown) {
+        fullScreenButton.hidden = !shown || !fullScreen.available() || fullScreen.active();
+    }
 
     // A fresh instance for every run: the intro starts from its first state each time.
     function instance() {
@@ -89,10 +197,13 @@
                 return {};
             },
             marivaneAudio: audio,
+            marivaneTouch: touchDevice,
             marivaneMessageBox: showMessage,
             marivaneEnded() {
                 canvas.style.cursor = 'pointer';
+                wake.release();
                 state = 'ended';
+                showControls(true);
             },
             print: text => console.log(text),
             printErr: text => console.warn(text),
@@ -112,6 +223,7 @@
         next.then(module => {
             module._web_draw_screen(0);
             state = 'start';
+            showControls(true);
         });
     }
 
@@ -120,21 +232,48 @@
         module.callMain([]);
     }
 
-    function begin() {
-        if (state === 'start') {
-            state = 'running';
-            Promise.all([next, audio.start()]).then(([module]) => run(module));
-        } else if (state === 'ended') {
-            state = 'running';
-            instance().then(run);
-        }
+    // The gesture that starts a run, asking for the full screen first where wanted.
+    function begin(withFullScreen) {
+        if (state !== 'start' && state !== 'ended') return;
+        if (withFullScreen) fullScreen.enter();
+        showControls(false);
+        wake.hold();
+        const ready = state === 'start' ? next : instance();
+        state = 'running';
+        Promise.all([ready, soundOrSilence()]).then(([module]) => run(module));
     }
 
-    canvas.addEventListener('click', begin);
-    document.addEventListener('keydown', event => {
-        if ((event.key === 'Enter' || event.key === ' ') && (state === 'start' || state === 'ended')) {
+    canvas.addEventListener('click', () => begin(false));
+    // A tap: taken whole, so no mouse events, zoom or menu follow; WebKit lets the
+    // sound start only here.
+    canvas.addEventListener('touchend', event => {
+        if (state !== 'start' && state !== 'ended') return;
+        event.preventDefault();
+        begin(touchDevice);
+    });
+    fullScreenButton.addEventListener('click', () => begin(true));
+    canvas.addEventListener('contextmenu', event => event.preventDefault());
+    document.addEventListener('fullscreenchange', () => showControls(state === 'start' || state === 'ended'));
+    document.addEventListener('webkitfullscreenchange', () => showControls(state === 'start' || state === 'ended'));
+
+    // Escape in full screen leaves it, as the browser does, and does not end the show:
+    // taken before the intro's own listener sees it.
+    window.addEventListener('keydown', event => {
+        if (event.key === 'Escape' && fullScreen.active()) {
+            event.stopPropagation();
             event.preventDefault();
-            begin();
+            fullScreen.leave();
+        }
+    }, true);
+    document.addEventListener('keydown', event => {
+        if (event.altKey || event.ctrlKey || event.metaKey) return;
+        if (event.key === 'f' || event.key === 'F') {
+            event.preventDefault();
+            fullScreen.toggle();
+        } else if ((event.key === 'Enter' || event.key === ' ') && event.target.tagName !== 'BUTTON' &&
+                   (state === 'start' || state === 'ended')) {
+            event.preventDefault();
+            begin(false);
         }
     });
 })();

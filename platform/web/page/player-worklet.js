@@ -45,14 +45,16 @@ class MarivanePlayer extends AudioWorkletProcessor {
             this.waiting.push(message);
             return;
         }
-        if (message.type === 'play') this.play(message.bytes, message.loop);
+        if (message.type === 'play') this.play(message.bytes, message.loop, message.from || 0);
+        if (message.type === 'seek' && this.playing) this.player.player_seek(Math.round(message.to));
         if (message.type === 'stop') {
             this.player.player_stop();
             this.playing = false;
         }
     }
 
-    play(bytes, loop) {
+    // From `from` milliseconds into the tune: sound that started late joins it there.
+    play(bytes, loop, from) {
         const player = this.player;
         const at = player.player_alloc(bytes.length);
         if (!at) return;
@@ -60,6 +62,7 @@ class MarivanePlayer extends AudioWorkletProcessor {
         const loaded = player.player_load(at, bytes.length);
         player.player_dealloc(at);
         this.playing = loaded !== 0 && player.player_start(loop ? 1 : 0) !== 0;
+        if (this.playing && from > 0) player.player_seek(Math.round(from));
         this.port.postMessage({type: 'playing', playing: this.playing});
     }
 
