@@ -34,16 +34,14 @@ async function puppeteerDriver(engine, options) {
             headless: true,
         });
     const errors = [];
-    let page = null, other = null, touch = false;
-    const viewport = () => ({width: options.width, height: options.height, hasTouch: touch});
-    const driver = {
+    let page = null, other = null;
+    return {
         engine,
         cannot: {},
         async open(url, {touchScreen = false} = {}) {
             if (page) await page.close();
-            touch = touchScreen;
             page = await browser.newPage();
-            await page.setViewport(viewport());
+            await page.setViewport({width: options.width, height: options.height, hasTouch: touchScreen});
             page.on('pageerror', error => errors.push(`page error: ${error.message}`));
             page.on('console', message => {
                 if (message.type() === 'error' || message.type() === 'warn' || message.type() === 'warning') {
@@ -77,7 +75,6 @@ async function puppeteerDriver(engine, options) {
         close: () => browser.close(),
         kill: () => browser.process().kill('SIGKILL'),
     };
-    return driver;
 }
 
 // A display of its own: Xvfb picks a free number and writes it to the descriptor.
@@ -123,12 +120,12 @@ async function startWebDriver(env, log) {
     throw new Error('WebKitWebDriver did not start');
 }
 
-// WebKit: MiniBrowser through WebDriver classic. No touch; the page is hidden by
-// minimising its window (a second window or tab leaves it visible there). Without a
-// GPU its compositing runs in Mesa's software GL, 5 to 6 cores' work at 1280x1024,
-// which a 2-core machine cannot keep at 60 frames a second; without compositing the
-// page is drawn as before at about one core, but WebDriver's screenshot then never
-// comes, so the shot is of the canvas.
+// WebKit: MiniBrowser through WebDriver classic. Its touch actions arrive as a mouse;
+// the page is hidden by minimising its window (a second window or tab leaves it
+// visible there). Without a GPU its compositing runs in Mesa's software GL, 5 to 6
+// cores' work at 1280x1024, which a 2-core machine cannot keep at 60 frames a second;
+// with compositing off the page takes about one core, but WebDriver's screenshot then
+// never comes, so the shot is of the canvas.
 async function webkitDriver(options) {
     const {Builder, By, Key} = await import('selenium-webdriver');
     const keys = {Enter: Key.ENTER, Escape: Key.ESCAPE, ' ': ' '};
@@ -193,7 +190,7 @@ async function webkitDriver(options) {
             fs.writeFileSync(file, url.slice(url.indexOf(',') + 1), 'base64');
         },
         driverErrors: () => [],
-        // The compositing is the X server's: it counts too.
+        // The X server puts the window on the screen: its time counts too.
         pids: () => [service.process.pid, x.process.pid],
         async close() {
             try {
