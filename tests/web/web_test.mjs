@@ -47,15 +47,17 @@ const facts = engineFacts[engine] || {name: engine};
 
 // The page's own record (probe.js) and what the driver heard besides, page by page.
 const errors = [];
-let driver = null;
+let driver = null, onPage = false;
 async function leavePage() {
+    if (!onPage) return;
     const recorded = await driver.evaluate(() => (window.__probe ? window.__probe.errors : ['the probe is missing']));
     errors.push(...recorded);
+    onPage = false;
 }
 async function visit(query = '', options = {}) {
-    if (driver.visited) await leavePage();
-    driver.visited = true;
+    await leavePage();
     await driver.open(site + query, options);
+    onPage = true;
 }
 
 const value = expression => driver.evaluate(expression);
