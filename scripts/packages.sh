@@ -13,10 +13,11 @@ windows_i686_packages=("${windows_build_packages[@]}" g++-mingw-w64-i686-posix g
 # The 32-bit intro under Wine (about 1 GB): wine32 is an i386 package, so the test
 # command adds that architecture first (see ensure_architecture).
 windows_i686_wine_packages=(wine32:i386)
-# The web build and its tests; their fixture adds Debian's npm where no npm came with Node.
-# The site's icons and preview still come from a native build of the picture maker
-# and the capture tool, hence the intro's own packages.
-web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium nodejs)
+# The web build and its tests in three engines (WebKit's MiniBrowser under Xvfb); their
+# fixture adds Debian's npm where no npm came with Node. The site's icons and preview
+# still come from a native build of the picture maker and the capture tool, hence the
+# intro's own packages.
+web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs)
 
 ensure_packages() {
     local missing=()

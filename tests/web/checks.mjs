@@ -8,6 +8,11 @@ export function check(name, ok, detail = '') {
     console.log(`${ok ? 'ok' : 'FAIL'}: ${name}${detail ? ` (${detail})` : ''}`);
 }
 
+// What the engine cannot show: said, neither passed nor failed.
+export function skip(name, reason) {
+    console.log(`skip: ${name} because ${reason}`);
+}
+
 // Prints "P passed, F failed" and ends the process: a check that checked nothing has not passed.
 export function finish() {
     console.log(`${counts.passed} passed, ${counts.failed} failed`);

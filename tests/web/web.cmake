@@ -7,7 +7,7 @@ gtest_discover_tests(web_frame_clock_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABEL
 
 # The page end to end: the site (./build-web), the pinned puppeteer-core (npm ci) and
 # a local web server are fixtures; the worklet's music player is tested on its own in
-# Node, the page in Debian's headless Chromium against this build's capture tool.
+# Node, the page in Chromium, Firefox and WebKit against this build's capture tool.
 include(${CMAKE_CURRENT_LIST_DIR}/../cross_test.cmake)
 set(web_fixtures ${CMAKE_CURRENT_BINARY_DIR}/web)
 set(web_tests ${CMAKE_CURRENT_LIST_DIR})
@@ -26,15 +26,17 @@ cross_test(web_server_stop web PACKAGES web CLEANUP web_server COMMAND bash ${we
 # Its bound on the time to mix is a measure of time.
 cross_test(web_player web TIMING PACKAGES web REQUIRES web_site TIMEOUT 60
            COMMAND node ${web_tests}/player_test.mjs ${web_site}/player.wasm ${PROJECT_SOURCE_DIR})
-# Each part in a browser of its own; the normal mode measures the frame rate.
-foreach(part test-mode-60 test-mode-ntsc normal)
-  set(timing)
-  if(part STREQUAL normal)
-    set(timing TIMING)
-  endif()
-  string(REPLACE "-" "_" name web_page_${part})
-  cross_test(${name} web ${timing} PACKAGES web REQUIRES web_server web_npm
-             COMMAND node ${web_tests}/web_test.mjs ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
+# Each engine and part in a browser of its own; the normal part measures the frame rate.
+foreach(engine chromium firefox webkit)
+  foreach(part test-mode-60 test-mode-ntsc starts normal)
+    set(timing)
+    if(part STREQUAL normal)
+      set(timing TIMING)
+    endif()
+    string(REPLACE "-" "_" name web_${engine}_${part})
+    cross_test(${name} web ${timing} PACKAGES web REQUIRES web_server web_npm
+               COMMAND node ${web_tests}/web_test.mjs ${engine} ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
+  endforeach()
 endforeach()
 # What the page does around the show, once each in Chromium.
 foreach(case touch full-screen wake-lock sound-fails explains-itself)
