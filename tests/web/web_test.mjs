@@ -215,9 +215,11 @@ async function endsThroughTheFade(press, label, audible) {
     const ended = await waitFor(() => document.getElementById('canvas').style.cursor === 'pointer', 10000);
     const seen = await value(() => ({puts: window.__probe.puts, pressAt: window.__probe.pressAt, light: window.__probe.light}));
     const from = seen.pressAt;
-    // The frame that was waiting for the display, then the 128 of the fade; the end screen last.
+    // The 128 of the fade, after the frame that was waiting for the display if the
+    // press came while it waited (it may come between a put and the next frame's
+    // drawing, when the intro takes it at once); the end screen last.
     const frames = seen.puts - 1 - from;
-    check(`${label} starts the fade and the end screen follows after 128 frames`, ended && frames === 129,
+    check(`${label} starts the fade and the end screen follows after 128 frames`, ended && (frames === 128 || frames === 129),
           `${frames} frames after the press`);
     const beforeFade = seen.light[from - 1], lastFade = seen.light[seen.puts - 2];
     check(`${label}: the fade darkens the picture to black`, lastFade < beforeFade * 0.05, `${lastFade} from ${beforeFade}`);
