@@ -1,4 +1,5 @@
 #include "capture/capture.h"
+#include "capture/video_encoder.h"
 #include "platform/i_system.h"
 
 #include <cstdio>
@@ -17,6 +18,11 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(capture_usage, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // A build without the video libraries says so before anything is made.
+    if (std::string missing = video_encoder_missing(video_format_of(options.video_path)); !missing.empty()) {
+        std::fprintf(stderr, "marivane-capture: %s\n", missing.c_str());
+        return 2;
     }
     return run_capture(options);
 }

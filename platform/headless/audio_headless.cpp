@@ -25,6 +25,7 @@ uint64_t data_bytes = 0;
 bool output_open = false;
 bool completed = false; // the output has been closed: the file takes no more samples
 bool wav_ok = true;
+SampleListener listener = nullptr;
 
 void fail(const char* what)
 {
@@ -133,6 +134,12 @@ bool headless_audio_write_wav(const char* path)
     return true;
 }
 
+void headless_audio_listen(SampleListener to)
+{
+    listener = to;
+    if (!wav_file) completed = false;
+}
+
 bool headless_audio_finish(uint64_t kept_frames)
 {
     finish_wav(kept_frames);
@@ -146,7 +153,7 @@ bool headless_audio_ok()
 
 bool i_audio_open()
 {
-    if (!wav_file || output_open || completed) return false;
+    if (output_open || completed || (!wav_file && !listener)) return false;
     output_open = true;
     return true;
 }
@@ -158,7 +165,8 @@ uint32_t i_audio_queued_frames()
 
 void i_audio_queue(const int16_t* stereo, uint32_t frames)
 {
-    if (!output_open || !wav_ok) return;
+    if (output_open && listener) listener(stereo, frames);
+    if (!output_open || !wav_ok || !wav_file) return;
     uint64_t bytes = static_cast<uint64_t>(frames) * bytes_per_frame;
     if (data_bytes + bytes > max_data_bytes) {
         errno = EFBIG;
@@ -174,6 +182,7 @@ void i_audio_clear() {}
 
 void i_audio_close()
 {
+    output_open = false;
     complete_wav();
 }
 
