@@ -90,7 +90,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 a logo, a scroller, a text writer and a looping tracker tune, with an opening
 animation and a farewell fade. Escape or a left click ends it.
 The package also has marivane-capture, which renders the intro without a
-display into PNG frames or a YUV4MPEG2 stream and its music into a WAV file.")
+display into a finished video with its music (MP4, WebM or lossless Matroska),
+PNG frames or a YUV4MPEG2 stream, and its music into a WAV file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -104,6 +105,6 @@ find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libx11-6, libxmp4, libpng16-16, zlib1g")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libx11-6, libxmp4, libpng16-16, zlib1g, libavformat59, libavcodec59, libavutil57, libswresample4")
 endif()
 include(CPack)
