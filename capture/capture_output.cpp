@@ -60,7 +60,6 @@ bool open_stream(const std::string& path)
     return stream != nullptr;
 }
 
-// A reader that went away or stopped reading is for the run to tell, not a write error.
 // An encoded video is a new file of its own: its muxer seeks back and reads what it
 // wrote, which no device or pipe allows.
 bool open_encoded(const std::string& path)
@@ -82,6 +81,7 @@ bool open_encoded(const std::string& path)
     return video_encoder_open(stream, path, format, headless.rate);
 }
 
+// A reader that went away or stopped reading is for the run to tell, not a write error.
 bool stream_write(const void* data, size_t size)
 {
     errno = 0;

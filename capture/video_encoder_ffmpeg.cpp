@@ -40,7 +40,6 @@ struct MusicInput {
 
 struct EncodedVideo {
     AVFormatContext* format = nullptr;
-    std::FILE* file = nullptr;
     std::string name;
     VideoFormat kind = VideoFormat::mp4;
     FrameRate rate;
@@ -247,7 +246,6 @@ std::string video_encoder_missing(VideoFormat)
 bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat format, FrameRate rate)
 {
     av_log_set_callback(log_line);
-    video.file = file;
     video.name = name;
     video.kind = format;
     video.rate = rate;

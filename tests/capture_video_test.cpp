@@ -131,7 +131,8 @@ TEST_F(CaptureRunTest, EncodedVideosHoldTheFramesAndTheMusicInStep)
         std::string what = std::string(c.name) + " at " + frame_rate_text(c.rate);
         fs::path file = dir / c.name;
         fs::remove(file);
-        ToolRun run = run_tool(std::string("--video ") + c.name + rate_words(c.rate));
+        fs::remove(dir / "m.wav");
+        ToolRun run = run_tool(std::string("--video ") + c.name + " --audio m.wav" + rate_words(c.rate));
         ASSERT_EQ(run.status, 0) << what << ": " << run.err;
         EXPECT_EQ(run.out.find("ffmpeg "), std::string::npos) << what << ": nothing is left to join: " << run.out;
         EXPECT_EQ(run.out.rfind("wrote 300 frames to " + std::string(c.name), 0), 0u) << run.out;
@@ -152,6 +153,8 @@ TEST_F(CaptureRunTest, EncodedVideosHoldTheFramesAndTheMusicInStep)
         std::getline(tag_words, primaries, ',');
         EXPECT_EQ(space + " " + primaries + " " + transfer + " " + range, c.tags) << what;
         EXPECT_EQ(probe_stream(file, "v", "nb_read_frames", true), "nb_read_frames=300") << what;
+        // MP4's clock ticks 60000 times a second at 60000/1001, a frame 1001 ticks (at 60
+        // the muxer takes 15360); its rate is the exact fraction.
         if (c.exact_rate_tag) {
             EXPECT_EQ(probe_stream(file, "v", "r_frame_rate,time_base"),
                       "r_frame_rate=" + std::to_string(c.rate.frames) + "/" + std::to_string(c.rate.seconds) +
@@ -169,6 +172,15 @@ TEST_F(CaptureRunTest, EncodedVideosHoldTheFramesAndTheMusicInStep)
         int64_t got = static_cast<int64_t>(pcm.size() / 4);
         EXPECT_GE(got, expected) << what;
         EXPECT_LE(got, expected + c.sample_slack) << what;
+        // The WAV beside it is the same music, to the sample where it is kept losslessly.
+        WavFile wav = read_wav(dir / "m.wav");
+        EXPECT_TRUE(wav.valid) << what;
+        EXPECT_EQ(wav.samples.size(), uint64_t{frames} * 44100 * c.rate.seconds / c.rate.frames * 2) << what;
+        if (c.lossless) {
+            EXPECT_TRUE(pcm.size() == wav.samples.size() * 2 &&
+                        std::memcmp(pcm.data(), wav.samples.data(), pcm.size()) == 0)
+                << what << ": the FLAC is not the WAV's music";
+        }
         if (c.audio_codec == std::string("aac")) {
             double opening_end = double(opening_frames - 1) * c.rate.seconds / c.rate.frames * c.sample_rate;
             double one_frame = double(c.sample_rate) * c.rate.seconds / c.rate.frames;
