@@ -36,6 +36,7 @@ struct MusicInput {
     SwrContext* resampler = nullptr;
     AVAudioFifo* fifo = nullptr;
     uint8_t** converted = nullptr;
+    int frame_size = 0; // what the encoder takes at a time
 };
 
 struct EncodedVideo {
@@ -132,7 +133,8 @@ bool start_music_input()
     AVFrame* frame = video.music.frame;
     frame->format = codec->sample_fmt;
     frame->sample_rate = codec->sample_rate;
-    frame->nb_samples = codec->frame_size > 0 ? codec->frame_size : music_piece;
+    music_input.frame_size = codec->frame_size > 0 ? codec->frame_size : music_piece;
+    frame->nb_samples = music_input.frame_size;
     av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
     result = av_frame_get_buffer(frame, 0);
     return result >= 0 || fail("encode the video", result);
@@ -192,8 +194,8 @@ bool take_music()
     for (size_t done = 0; ok && done < frames; done += music_piece) {
         int piece = static_cast<int>(std::min<size_t>(music_piece, frames - done));
         ok = convert_music(&samples[done * audio_channels], piece);
-        int frame_size = video.music.frame->nb_samples;
-        while (ok && av_audio_fifo_size(music_input.fifo) >= frame_size) ok = encode_music(frame_size);
+        while (ok && av_audio_fifo_size(music_input.fifo) >= music_input.frame_size)
+            ok = encode_music(music_input.frame_size);
     }
     music_input.taking.clear();
     return ok;
@@ -208,9 +210,8 @@ bool finish_streams()
         before = av_audio_fifo_size(music_input.fifo);
         ok = convert_music(nullptr, 0);
     }
-    int frame_size = video.music.frame->nb_samples;
     while (ok && av_audio_fifo_size(music_input.fifo) > 0)
-        ok = encode_music(std::min(frame_size, av_audio_fifo_size(music_input.fifo)));
+        ok = encode_music(std::min(music_input.frame_size, av_audio_fifo_size(music_input.fifo)));
     return ok && send(video.music, nullptr) && send(video.picture, nullptr);
 }
 
