@@ -5,6 +5,7 @@
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_size.h"
+#include "capture/video_encoder.h"
 #include "app/intro.h"
 #include "display/display.h"
 #include "music/music.h"
@@ -25,8 +26,9 @@
 namespace {
 
 struct CaptureRun {
-    uint32_t skip = 0; // the frames before --from: run, mixed, and not written
-    bool audio = false;
+    uint32_t skip = 0;    // the frames before --from: run, mixed, and not written
+    bool audio = false;   // a WAV file
+    bool mixing = false;  // the music is mixed: for the WAV, or for an encoded video
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
@@ -59,7 +61,7 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     // Numbered from 1 in the output, so its first frame is its own frame 1.
     if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
-    if (run.audio) sound_drive_to(sound_frames_for_presents(index, headless.rate));
+    if (run.mixing) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (run.audio && !headless_audio_ok()) return fail_run();
     progress_update(pool_written());
 }
@@ -76,8 +78,9 @@ PoolSetup pool_setup_for(const CaptureOptions& options)
     PoolSetup setup;
     setup.workers = options.threads > 0 ? options.threads : default_workers();
     FrameLayout layout = capture_layout(options);
-    uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height);
-    if (!options.video_path.empty()) frame_bytes *= 3;
+    // A video picture takes up to 4 bytes a pixel, a sized PNG's RGB rows 3, an indexed one 1.
+    uint64_t pixel_bytes = !options.video_path.empty() ? 4 : options.size_width > 0 ? 3 : 1;
+    uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) * pixel_bytes;
     uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
     setup.queue_depth = static_cast<uint32_t>(std::min<uint64_t>(2 * setup.workers, fitting));
     setup.encode = output_encoder();
@@ -92,8 +95,8 @@ void drive_intro(const CaptureOptions& options)
     headless.present_user = nullptr;
     for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
     if (options.frames > 0) headless_post_after(options.frames, {msg_close, 0});
-    // No WAV, nothing to hear: the music is neither unpacked nor mixed, as with --mute.
-    music_muted = !run.audio;
+    // Nothing to hear (no WAV, no encoded video): the music is neither unpacked nor mixed, as with --mute.
+    music_muted = !run.mixing;
     run_intro();
     headless.present_hook = nullptr;
 }
@@ -106,8 +109,10 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
     std::fprintf(out, "marivane-capture: %s\n", summary.c_str());
-    // Bare, for copying into a shell.
-    std::fprintf(out, "%s\n", encoder_command(options).c_str());
+    // An encoded video is finished; the frames and the stream still need ffmpeg, with
+    // a command printed bare, for copying into a shell.
+    if (!video_format_encoded(video_format_of(options.video_path)))
+        std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
     std::perror("marivane-capture: cannot write to standard output");
     return false;
@@ -142,6 +147,8 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless_audio_name_program("marivane-capture");
     i_name_program("marivane-capture");
     wav_opened = false;
+    // The music goes to the encoded video as it is mixed.
+    if (video_format_encoded(video_format_of(options.video_path))) headless_audio_listen(video_encoder_take_samples);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
     if (run.audio && !wav_opened) return false;
@@ -171,12 +178,14 @@ bool reached_from()
 
 int run_capture(const CaptureOptions& options)
 {
-    run = {options.skip, !options.audio_path.empty(), false, false, 0};
+    bool encoded = video_format_encoded(video_format_of(options.video_path));
+    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
     if (!start_outputs(options, wav_opened)) {
         output_close();
+        headless_audio_listen(nullptr);
         output_discard();
         if (wav_opened) headless_audio_finish();
         discard_wav(options, wav_opened);
@@ -188,10 +197,12 @@ int run_capture(const CaptureOptions& options)
     progress_start(options.frames > 0 ? options.frames - options.skip : 0);
     drive_intro(options);
     bool ok = pool_finish() && !run.failed;
-    double seconds = progress_seconds();
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
+    // With the encoders' last frames and the index, which the close writes.
+    double seconds = progress_seconds();
+    headless_audio_listen(nullptr);
     // The frames made after the last one written are lost, and so are their samples.
     uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(pool_written());
     if (run.audio) ok = headless_audio_finish(kept) && ok;

@@ -1,6 +1,7 @@
 #include "capture/capture_output.h"
 #include "capture/capture_size.h"
 #include "capture/png_frames.h"
+#include "capture/video_encoder.h"
 #include "capture/y4m_frames.h"
 #include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
@@ -21,6 +22,7 @@ std::FILE* stream = nullptr;
 std::string stream_name;
 std::string made_file; // the video file this run created, to remove if the run fails
 bool header_written = false;
+VideoFormat format = VideoFormat::y4m;
 StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
 
 void report_failure(const char* what, const std::string& name, int error)
@@ -60,6 +62,27 @@ bool open_stream(const std::string& path)
     return stream != nullptr;
 }
 
+// An encoded video is a new file of its own: its muxer seeks back and reads what it
+// wrote, which no device or pipe allows.
+bool open_encoded(const std::string& path)
+{
+    stream_name = path;
+    if (i_path_kind(path.c_str()) == PathKind::device) {
+        std::fprintf(stderr, "marivane-capture: cannot write the video to %s: an .mp4, .webm or .mkv file is "
+                             "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
+                     path.c_str());
+        return false;
+    }
+    errno = 0;
+    stream = i_create_new_file_to_update(path.c_str());
+    if (!stream) {
+        report_failure("create the video file", stream_name, errno);
+        return false;
+    }
+    made_file = path;
+    return video_encoder_open(stream, path, format, headless.rate);
+}
+
 // A reader that went away or stopped reading is for the run to tell, not a write error.
 bool stream_write(const void* data, size_t size)
 {
@@ -87,6 +110,17 @@ bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
     return true;
 }
 
+bool encode_video(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
+{
+    encode_framed_picture(frame, layout, video_encoder_layout(format), bytes);
+    return true;
+}
+
+bool write_video(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
+{
+    return video_encoder_write(layout.width, layout.height, bytes);
+}
+
 // The header waits for the first frame: a stream without one holds no frame.
 bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 {
@@ -109,25 +143,30 @@ bool output_open(const CaptureOptions& options)
     made_file.clear();
     header_written = false;
     stream_end = StreamWrite::done;
-    return options.video_path.empty() ? prepare_folder(folder) : open_stream(options.video_path);
+    format = video_format_of(options.video_path);
+    if (options.video_path.empty()) return prepare_folder(folder);
+    return video_format_encoded(format) ? open_encoded(options.video_path) : open_stream(options.video_path);
 }
 
 EncodeFrame output_encoder()
 {
-    return stream ? encode_y4m : encode_png;
+    if (!stream) return encode_png;
+    return video_format_encoded(format) ? encode_video : encode_y4m;
 }
 
 WriteFrame output_writer()
 {
-    return stream ? write_y4m : write_png;
+    if (!stream) return write_png;
+    return video_format_encoded(format) ? write_video : write_y4m;
 }
 
 bool output_close()
 {
     if (!stream) return true;
+    bool encoded_ok = !video_format_encoded(format) || video_encoder_close();
     errno = 0;
-    bool ok = std::fflush(stream) == 0;
-    if (!ok) report_failure("write the video to", stream_name, errno);
+    bool ok = std::fflush(stream) == 0 && encoded_ok;
+    if (!ok && encoded_ok) report_failure("write the video to", stream_name, errno);
     if (stream != stdout && std::fclose(stream) != 0 && ok) {
         report_failure("close", stream_name, errno);
         ok = false;

@@ -1,5 +1,6 @@
-// Where the capture's encoded frames go: numbered PNG files in a folder, or one
-// YUV4MPEG2 stream in a file or on standard output. Every write is checked, so a
+// Where the capture's encoded frames go: numbered PNG files in a folder, one
+// YUV4MPEG2 stream in a file or on standard output, or an encoded video file
+// (.mp4, .webm, .mkv) with the music. Every write is checked, so a
 // full disk is an error with its reason on stderr, never a silently short file.
 #pragma once
 #include "capture/capture.h"

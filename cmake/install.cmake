@@ -127,7 +127,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 a logo, a scroller, a text writer and a looping tracker tune, with an opening
 animation and a farewell fade. Escape or a left click ends it.
 The package also has marivane-capture, which renders the intro without a
-display into PNG frames or a YUV4MPEG2 stream and its music into a WAV file.")
+display into a finished video with its music (MP4, WebM or lossless Matroska),
+PNG frames or a YUV4MPEG2 stream, and its music into a WAV file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -20,6 +20,11 @@ PathKind i_path_kind(const char* path);
 // A new regular file at `path` for writing ("wb"): it fails (errno EEXIST) when
 // anything is there already, a link to nowhere included.
 std::FILE* i_create_new_file(const char* path);
+// The same, open for reading too ("w+b"), and unbuffered: for a writer that reads back
+// what it wrote (a video whose index is moved to the front at the end).
+std::FILE* i_create_new_file_to_update(const char* path);
+// Moves the file's position to `offset` bytes from its start; false (errno says why) on failure.
+bool i_seek_file(std::FILE* file, uint64_t offset);
 
 // An existing device or named pipe opened for writing, not through a link; null
 // (errno says why) for anything else. A named pipe without a reader is waited for

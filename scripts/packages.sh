@@ -1,5 +1,6 @@
 # The Debian packages the project needs, and a helper that installs the missing ones.
-run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng-dev libisal-dev)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng-dev libisal-dev
+              libavformat-dev libavcodec-dev libavutil-dev libswresample-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev groff-base ffmpeg lintian file weston)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)

@@ -170,10 +170,12 @@ TEST_F(CaptureRunTest, AFailedRunLeavesNoEmptyOrCutOffFile)
         {"--out png --frames 10 --audio m.wav", 1, "File too large"},
         {"--out png --frames 600 --audio m.wav", 60, "m.wav: File too large"},
         {"--video v.y4m --frames 3 --audio /dev/full", 0, "/dev/full: No space left on device"},
+        {"--video v.mp4 --frames 400", 300, "cannot write the video to v.mp4: File too large"},
+        {"--video v.mkv --frames 300", 300, "cannot write the video to v.mkv: File too large"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "png");
-        fs::remove(dir / "v.y4m");
+        for (const char* video : {"v.y4m", "v.mp4", "v.mkv"}) fs::remove(dir / video);
         fs::remove(dir / "m.wav");
         // An ignored SIGXFSZ makes a write past the limit fail with EFBIG instead of ending the process.
         std::string limit = c.size_limit_kb ? "trap '' XFSZ; ulimit -f " + std::to_string(c.size_limit_kb) + "; " : "";
@@ -184,7 +186,7 @@ TEST_F(CaptureRunTest, AFailedRunLeavesNoEmptyOrCutOffFile)
         EXPECT_EQ(WEXITSTATUS(raw), 1) << c.arguments;
         std::string err = read_text(dir / "tool.err");
         EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << ": " << err;
-        EXPECT_FALSE(fs::exists(dir / "v.y4m")) << c.arguments;
+        for (const char* video : {"v.y4m", "v.mp4", "v.mkv"}) EXPECT_FALSE(fs::exists(dir / video)) << c.arguments;
         EXPECT_FALSE(fs::exists(dir / "m.wav")) << c.arguments;
         if (!fs::exists(dir / "png")) continue;
         for (const std::string& name : names_in(dir / "png"))

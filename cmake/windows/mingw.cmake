@@ -10,6 +10,10 @@ set(CMAKE_AR ${mingw_triple}-ar)
 set(CMAKE_RANLIB ${mingw_triple}-ranlib)
 set(CMAKE_OBJDUMP ${mingw_triple}-objdump)
 
+# FFmpeg's libraries are not built for Windows: the capture tool there writes PNG
+# frames and y4m, and refuses .mp4, .webm and .mkv in one line.
+set(MARIVANE_VIDEO_ENCODERS OFF CACHE BOOL "Encode --video .mp4/.webm/.mkv through FFmpeg's libraries")
+
 # The libraries built from Debian's sources (cmake/windows/deps.sh, run by ./build-windows).
 get_filename_component(mingw_deps "${CMAKE_CURRENT_LIST_DIR}/../../build-win/deps/${mingw_arch}" ABSOLUTE)
 set(MARIVANE_WINDOWS_PREFIX ${mingw_deps} CACHE PATH "The static libraries for Windows: include/, lib/")

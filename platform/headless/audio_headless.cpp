@@ -26,6 +26,7 @@ uint64_t skip_frames = 0; // still to leave out
 bool output_open = false;
 bool completed = false; // the output has been closed: the file takes no more samples
 bool wav_ok = true;
+SampleListener listener = nullptr;
 
 void fail(const char* what)
 {
@@ -140,6 +141,12 @@ void headless_audio_skip(uint64_t frames)
     skip_frames = frames;
 }
 
+void headless_audio_listen(SampleListener to)
+{
+    listener = to;
+    if (!wav_file) completed = false;
+}
+
 bool headless_audio_finish(uint64_t kept_frames)
 {
     finish_wav(kept_frames);
@@ -153,7 +160,7 @@ bool headless_audio_ok()
 
 bool i_audio_open()
 {
-    if (!wav_file || output_open || completed) return false;
+    if (output_open || completed || (!wav_file && !listener)) return false;
     output_open = true;
     return true;
 }
@@ -165,11 +172,15 @@ uint32_t i_audio_queued_frames()
 
 void i_audio_queue(const int16_t* stereo, uint32_t frames)
 {
-    if (!output_open || !wav_ok) return;
+    if (!output_open) return;
+    // The samples of the frames before --from are heard by neither the file nor the video.
     uint32_t skipped = static_cast<uint32_t>(std::min<uint64_t>(skip_frames, frames));
     skip_frames -= skipped;
     stereo += static_cast<size_t>(skipped) * audio_channels;
     frames -= skipped;
+    if (frames == 0) return;
+    if (listener) listener(stereo, frames);
+    if (!wav_ok || !wav_file) return;
     uint64_t bytes = static_cast<uint64_t>(frames) * bytes_per_frame;
     if (data_bytes + bytes > max_data_bytes) {
         errno = EFBIG;
@@ -185,6 +196,7 @@ void i_audio_clear() {}
 
 void i_audio_close()
 {
+    output_open = false;
     complete_wav();
 }
 

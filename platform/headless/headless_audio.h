@@ -1,6 +1,6 @@
 // The headless audio output: the music as a WAV file (44100 Hz, 16-bit stereo), mixed
-// in step with the virtual frames through sound_drive_to. Without a WAV file the
-// output does not open and nothing is mixed at all.
+// in step with the virtual frames through sound_drive_to, and to a listener (the
+// capture's video). Without either the output does not open and nothing is mixed at all.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +13,10 @@ bool headless_audio_write_wav(const char* path);
 // The first `frames` sample frames mixed are left out of the file (the capture's
 // frames before --from); set after headless_audio_write_wav, which clears it.
 void headless_audio_skip(uint64_t frames);
+// Every block of samples, as it is mixed, also goes to `listener` (null: none); the
+// output opens for it even without a WAV file.
+using SampleListener = void (*)(const int16_t* stereo, uint32_t frames);
+void headless_audio_listen(SampleListener listener);
 // Completes and closes the WAV file (a run that never opened the output leaves an
 // empty one), first cutting it to its first `kept_frames` sample frames if it holds
 // more. The closing of the output completes it already but leaves it open for this.

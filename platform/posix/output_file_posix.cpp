@@ -19,10 +19,10 @@ namespace {
 // the stop signal's pipe for the signal.
 constexpr int look_again_ms = 20;
 
-std::FILE* stream_of(int fd)
+std::FILE* stream_of(int fd, const char* mode = "wb")
 {
     if (fd < 0) return nullptr;
-    std::FILE* stream = fdopen(fd, "wb");
+    std::FILE* stream = fdopen(fd, mode);
     if (stream) return stream;
     int error = errno;
     close(fd);
@@ -105,6 +105,18 @@ PathKind i_path_kind(const char* path)
 std::FILE* i_create_new_file(const char* path)
 {
     return stream_of(open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+std::FILE* i_create_new_file_to_update(const char* path)
+{
+    std::FILE* file = stream_of(open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), "w+b");
+    if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+bool i_seek_file(std::FILE* file, uint64_t offset)
+{
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 std::FILE* i_open_device(const char* path)

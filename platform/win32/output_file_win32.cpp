@@ -27,19 +27,19 @@ int errno_of(DWORD error)
     }
 }
 
-std::FILE* stream_of(HANDLE handle)
+std::FILE* stream_of(HANDLE handle, int flags = _O_WRONLY, const char* mode = "wb")
 {
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errno_of(GetLastError());
         return nullptr;
     }
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
     if (fd < 0) {
         CloseHandle(handle);
         errno = EIO;
         return nullptr;
     }
-    std::FILE* stream = _fdopen(fd, "wb");
+    std::FILE* stream = _fdopen(fd, mode);
     if (!stream) _close(fd);
     return stream;
 }
@@ -72,6 +72,21 @@ std::FILE* i_create_new_file(const char* path)
 {
     return stream_of(CreateFileW(wide_from_native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+std::FILE* i_create_new_file_to_update(const char* path)
+{
+    std::FILE* file = stream_of(CreateFileW(wide_from_native(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                            nullptr),
+                                _O_RDWR, "w+b");
+    if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+bool i_seek_file(std::FILE* file, uint64_t offset)
+{
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
 
 std::FILE* i_open_device(const char* path)

@@ -69,6 +69,11 @@ rc=$?
 wine "$windows_capture" --frames 3 --video NUL > nul.log 2>&1
 rc=$?
 [ "$rc" = 0 ] && pass "the NUL device takes a video stream" || fail "NUL: exit $rc, $(head -n1 nul.log)"
+# No FFmpeg libraries in this build: an encoded video is refused in one line, with 2.
+wine "$windows_capture" --frames 3 --video video.mp4 > mp4.log 2>&1
+rc=$?
+[ "$rc" = 2 ] && [ "$(wc -l < mp4.log)" = 1 ] && grep -q "no video encoders" mp4.log && [ ! -e video.mp4 ] \
+    && pass "an .mp4 is refused: $(tr -d '\r' < mp4.log)" || fail ".mp4: exit $rc, $(head -n2 mp4.log)"
 
 # Ctrl+C (Wine hands the console's Ctrl+C to the program for a SIGINT): the run
 # stops between two frames with 130, and the WAV ends with the last frame written.

@@ -1,0 +1,32 @@
+// The encoded video files where the build has no FFmpeg libraries (Windows): every
+// encoded format is refused before the capture starts.
+#include "capture/video_encoder.h"
+
+std::string video_encoder_missing(VideoFormat format)
+{
+    if (!video_format_encoded(format)) return {};
+    return "this build has no video encoders (FFmpeg's libraries): --video takes a .y4m file or -, "
+           "or --out DIR for PNG frames";
+}
+
+PictureLayout video_encoder_layout(VideoFormat)
+{
+    return PictureLayout::yuv420;
+}
+
+bool video_encoder_open(std::FILE*, const std::string&, VideoFormat, FrameRate)
+{
+    return false;
+}
+
+void video_encoder_take_samples(const int16_t*, uint32_t) {}
+
+bool video_encoder_write(int32_t, int32_t, const std::vector<uint8_t>&)
+{
+    return false;
+}
+
+bool video_encoder_close()
+{
+    return true;
+}

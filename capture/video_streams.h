@@ -1,0 +1,21 @@
+// The encoders of each encoded format and their settings: what the file holds, how
+// it is tagged, and how hard the encoder works.
+#pragma once
+#include "capture/capture_rate.h"
+#include "capture/video_format.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+// The container's name for libavformat ("mp4", "webm", "matroska").
+const char* container_name(VideoFormat format);
+// Options for the container's header (+faststart for MP4); the caller frees them.
+AVDictionary* container_options(VideoFormat format);
+// An opened encoder for the pictures (width x height at `rate`), or null with the
+// reason as an AVERROR in `error`.
+AVCodecContext* open_picture_encoder(VideoFormat format, FrameRate rate, int32_t width, int32_t height,
+                                     bool global_header, int& error);
+// An opened encoder for the music, at the rate it takes (Opus: 48000 Hz).
+AVCodecContext* open_music_encoder(VideoFormat format, bool global_header, int& error);

@@ -1,0 +1,310 @@
+// The encoded videos (.mp4, .webm, .mkv) as a player's tools read them back: ffprobe
+// for the streams, tags and timestamps, ffmpeg for the decoded pictures and sound;
+// and the conversion of the indexed frames into the encoders' pictures.
+#include "capture/video_pictures.h"
+#include "capture/y4m_frames.h"
+#include "capture_fixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace capture_test;
+
+namespace {
+
+// What a command printed on standard output.
+std::string output_of(const std::string& command)
+{
+    std::string text;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
+    pclose(pipe);
+    return text;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool have_ffmpeg()
+{
+    return std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") == 0;
+}
+
+// "key=value" lines of a stream's ffprobe entries; `decode` counts the frames too.
+std::string probe_stream(const fs::path& file, const char* stream, const char* entries, bool decode = false)
+{
+    std::string text = output_of("ffprobe -v error" + std::string(decode ? " -count_frames" : "") + " -select_streams " +
+                                 stream + " -show_entries stream=" + entries + " -of default=noprint_wrappers=1 " +
+                                 shell_quoted(file.string()));
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+std::vector<uint8_t> decoded(const fs::path& input, const std::string& how)
+{
+    std::string text = output_of("ffmpeg -v error -i " + shell_quoted(input.string()) + " " + how + " -");
+    return {text.begin(), text.end()};
+}
+
+constexpr uint32_t frames = 300;
+// The show's music starts with the last of the opening's 220 frames (129 of the
+// growing line, 91 of the opening box).
+constexpr uint32_t opening_frames = 220;
+
+struct VideoCase {
+    const char* name;
+    FrameRate rate;
+    const char* video_codec;
+    const char* pixels;
+    const char* tags; // colour space, primaries, transfer, range
+    const char* audio_codec;
+    int sample_rate;
+    int sample_slack;     // the last audio frame's padding, which the decoder may keep
+    bool exact_rate_tag;  // MP4 keeps the exact rate; Matroska's times are whole milliseconds
+    bool lossless;
+};
+
+const VideoCase video_cases[] = {
+    {"v.mp4", {60, 1}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
+    {"v.mp4", {60000, 1001}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
+    {"v.webm", {60, 1}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
+    {"v.webm", {60000, 1001}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
+    {"v.mkv", {60, 1}, "ffv1", "bgr0", "gbr bt709 iec61966-2-1 pc", "flac", 44100, 0, false, true},
+    {"v.mkv", {60000, 1001}, "ffv1", "bgr0", "gbr bt709 iec61966-2-1 pc", "flac", 44100, 0, false, true},
+};
+
+std::string rate_words(const FrameRate& rate)
+{
+    return " --fps " + frame_rate_text(rate) + " --frames " + std::to_string(frames) + fixed_start;
+}
+
+// Frame k (from 0) at k x seconds / frames, as the container can state it.
+void expect_exact_timestamps(const fs::path& file, const VideoCase& c)
+{
+    std::vector<std::string> times = lines_of(output_of("ffprobe -v error -select_streams v -show_entries "
+                                                        "packet=pts_time -of csv=p=0 " + shell_quoted(file.string())));
+    ASSERT_EQ(times.size(), frames) << c.name;
+    std::vector<double> seconds;
+    for (const std::string& time : times) seconds.push_back(std::stod(time));
+    std::sort(seconds.begin(), seconds.end());
+    double tolerance = c.exact_rate_tag ? 1e-6 : 0.0005 + 1e-6;
+    // From the first frame: WebM starts every stream 7 ms late, the Opus encoder's delay.
+    for (uint32_t k = 0; k < frames; ++k)
+        ASSERT_NEAR(seconds[k] - seconds[0], double(k) * c.rate.seconds / c.rate.frames, tolerance)
+            << c.name << " frame " << k;
+    EXPECT_LE(seconds[0], 0.007) << c.name;
+}
+
+// The first sample louder than a whisper: AAC spreads a little noise before a sound starts.
+size_t first_audible_frame(const std::vector<uint8_t>& pcm)
+{
+    size_t samples = pcm.size() / 2;
+    for (size_t i = 0; i < samples; ++i) {
+        int16_t value = static_cast<int16_t>(pcm[2 * i] | pcm[2 * i + 1] << 8);
+        if (std::abs(value) > 256) return i / 2;
+    }
+    return SIZE_MAX;
+}
+
+} // namespace
+
+// Each container at a whole rate and at 60000/1001: the streams and codecs, every
+// frame at its exact time, the colour tags, the music's length; the lossless one
+// frame for frame the PNG capture's colours, the MP4's music starting where the
+// opening ends.
+TEST_F(CaptureRunTest, EncodedVideosHoldTheFramesAndTheMusicInStep)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    for (const VideoCase& c : video_cases) {
+        std::string what = std::string(c.name) + " at " + frame_rate_text(c.rate);
+        fs::path file = dir / c.name;
+        fs::remove(file);
+        fs::remove(dir / "m.wav");
+        ToolRun run = run_tool(std::string("--video ") + c.name + " --audio m.wav" + rate_words(c.rate));
+        ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+        EXPECT_EQ(run.out.find("ffmpeg "), std::string::npos) << what << ": nothing is left to join: " << run.out;
+        EXPECT_EQ(run.out.rfind("marivane-capture: wrote 300 frames to " + std::string(c.name), 0), 0u) << run.out;
+
+        EXPECT_EQ(lines_of(probe_stream(file, "v", "codec_type")).size() + lines_of(probe_stream(file, "a", "codec_type")).size(), 2u) << what;
+        EXPECT_EQ(probe_stream(file, "v", "codec_name,pix_fmt,width,height"),
+                  "codec_name=" + std::string(c.video_codec) + "\nwidth=640\nheight=480\npix_fmt=" + c.pixels)
+            << what;
+        std::vector<std::string> tags = lines_of(output_of("ffprobe -v error -select_streams v -show_entries "
+                                                           "stream=color_range,color_space,color_transfer,"
+                                                           "color_primaries -of csv=p=0 " + shell_quoted(file.string())));
+        ASSERT_EQ(tags.size(), 1u) << what;
+        std::string range, space, transfer, primaries;
+        std::istringstream tag_words(tags[0]);
+        std::getline(tag_words, range, ',');
+        std::getline(tag_words, space, ',');
+        std::getline(tag_words, transfer, ',');
+        std::getline(tag_words, primaries, ',');
+        EXPECT_EQ(space + " " + primaries + " " + transfer + " " + range, c.tags) << what;
+        EXPECT_EQ(probe_stream(file, "v", "nb_read_frames", true), "nb_read_frames=300") << what;
+        // MP4's clock ticks 60000 times a second at 60000/1001, a frame 1001 ticks (at 60
+        // the muxer takes 15360); its rate is the exact fraction.
+        if (c.exact_rate_tag) {
+            EXPECT_EQ(probe_stream(file, "v", "r_frame_rate,time_base"),
+                      "r_frame_rate=" + std::to_string(c.rate.frames) + "/" + std::to_string(c.rate.seconds) +
+                          "\ntime_base=1/" + std::string(c.rate.seconds == 1 ? "15360" : "60000"))
+                << what;
+        }
+        expect_exact_timestamps(file, c);
+
+        EXPECT_EQ(probe_stream(file, "a", "codec_name,sample_rate,channels"),
+                  "codec_name=" + std::string(c.audio_codec) + "\nsample_rate=" + std::to_string(c.sample_rate) +
+                      "\nchannels=2")
+            << what;
+        std::vector<uint8_t> pcm = decoded(file, "-map 0:a -f s16le -ac 2");
+        auto expected = static_cast<int64_t>(uint64_t{frames} * c.sample_rate * c.rate.seconds / c.rate.frames);
+        int64_t got = static_cast<int64_t>(pcm.size() / 4);
+        EXPECT_GE(got, expected) << what;
+        EXPECT_LE(got, expected + c.sample_slack) << what;
+        // The WAV beside it is the same music, to the sample where it is kept losslessly.
+        WavFile wav = read_wav(dir / "m.wav");
+        EXPECT_TRUE(wav.valid) << what;
+        EXPECT_EQ(wav.samples.size(), uint64_t{frames} * 44100 * c.rate.seconds / c.rate.frames * 2) << what;
+        if (c.lossless) {
+            EXPECT_TRUE(pcm.size() == wav.samples.size() * 2 &&
+                        std::memcmp(pcm.data(), wav.samples.data(), pcm.size()) == 0)
+                << what << ": the FLAC is not the WAV's music";
+        }
+        if (c.audio_codec == std::string("aac")) {
+            double opening_end = double(opening_frames - 1) * c.rate.seconds / c.rate.frames * c.sample_rate;
+            double one_frame = double(c.sample_rate) * c.rate.seconds / c.rate.frames;
+            EXPECT_NEAR(double(first_audible_frame(pcm)), opening_end, one_frame) << what;
+        }
+
+        if (!c.lossless) continue;
+        fs::remove_all(dir / "png");
+        ASSERT_EQ(run_tool("--out png" + rate_words(c.rate)).status, 0) << what;
+        std::vector<uint8_t> want = decoded(dir / "png" / "frame_%06d.png", "-f rawvideo -pix_fmt rgb24");
+        std::vector<uint8_t> have = decoded(file, "-f rawvideo -pix_fmt rgb24");
+        size_t frame_bytes = 640 * 480 * 3;
+        ASSERT_EQ(want.size(), frames * frame_bytes) << what;
+        ASSERT_EQ(have.size(), want.size()) << what;
+        for (uint32_t k = 0; k < frames; ++k)
+            ASSERT_TRUE(std::equal(have.begin() + k * frame_bytes, have.begin() + (k + 1) * frame_bytes,
+                                   want.begin() + k * frame_bytes))
+                << what << ": frame " << k + 1 << " differs";
+    }
+}
+
+// A segment at a video site's size: the lossless video holds exactly the sized
+// PNGs of the same span, picture, margins and all, and the music of that span.
+TEST_F(CaptureRunTest, ASizedSegmentOfAVideoIsThatOfTheFrames)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string span = std::string(" --size 1000x700 --from 4:00 --duration 0.5") + fixed_start;
+    ToolRun video = run_tool("--video v.mkv --audio m.wav" + span);
+    ASSERT_EQ(video.status, 0) << video.err;
+    ASSERT_EQ(run_tool("--out png" + span).status, 0);
+    EXPECT_EQ(probe_stream(dir / "v.mkv", "v", "width,height"), "width=1000\nheight=700");
+    std::vector<uint8_t> want = decoded(dir / "png" / "frame_%06d.png", "-f rawvideo -pix_fmt rgb24");
+    std::vector<uint8_t> have = decoded(dir / "v.mkv", "-f rawvideo -pix_fmt rgb24");
+    ASSERT_EQ(want.size(), size_t{30} * 1000 * 700 * 3);
+    EXPECT_TRUE(have == want) << "the sized video's frames are not the sized PNGs";
+    std::vector<uint8_t> pcm = decoded(dir / "v.mkv", "-map 0:a -f s16le -ac 2");
+    WavFile wav = read_wav(dir / "m.wav");
+    EXPECT_EQ(wav.samples.size(), size_t{22050} * 2);
+    EXPECT_TRUE(pcm.size() == wav.samples.size() * 2 && std::memcmp(pcm.data(), wav.samples.data(), pcm.size()) == 0)
+        << "the segment's FLAC is not its WAV";
+}
+
+// Ctrl+C halfway: the MP4 is finished all the same (its index written), and plays
+// to the last frame the summary counts, with the music beside it.
+TEST_F(CaptureRunTest, AnInterruptedMp4PlaysToItsLastFrame)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0 || !std::freopen("tool.out", "w", stdout) || !std::freopen("tool.err", "w", stderr))
+            _exit(120);
+        execl(CAPTURE_TOOL, "marivane-capture", "--video", "v.mp4", "--frames", "100000", "--start-time", "1000000000",
+              static_cast<char*>(nullptr));
+        _exit(122);
+    }
+    // Well under way: past the opening, whose frames take few bytes.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::error_code missing;
+    while ((fs::file_size(dir / "v.mp4", missing) < 2'000'000 || missing) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    std::string out = read_text(dir / "tool.out");
+    const std::string interrupted = "marivane-capture: interrupted: wrote ";
+    ASSERT_EQ(out.rfind(interrupted, 0), 0u) << out << read_text(dir / "tool.err");
+    long written = std::atol(out.c_str() + interrupted.size());
+    ASSERT_GT(written, int(opening_frames)) << out;
+    ASSERT_LT(written, 100000) << out;
+    fs::path file = dir / "v.mp4";
+    EXPECT_EQ(probe_stream(file, "v", "nb_read_frames", true), "nb_read_frames=" + std::to_string(written));
+    double audio_seconds = std::stod(probe_stream(file, "a", "duration").substr(9));
+    EXPECT_NEAR(audio_seconds, written / 60.0, 1.0 / 60) << out;
+}
+
+// An encoded video needs a file it can go back into: a named pipe is refused before
+// the run starts.
+TEST_F(CaptureRunTest, AnEncodedVideoIsNeverWrittenIntoAPipe)
+{
+    ASSERT_EQ(mkfifo((dir / "v.webm").c_str(), 0600), 0);
+    ToolRun run = run_tool("--video v.webm --frames 3");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write the video to v.webm: an .mp4, .webm or .mkv file is written back"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(fs::symlink_status(dir / "v.webm").type(), fs::file_type::fifo);
+}
+
+// The lossless pictures are the palette's colours word for word; the 4:2:0 ones take
+// each chroma sample from the 2 x 2 pixels it covers, those inside at an odd edge.
+TEST(CaptureVideoPictures, PalettePixelsBecomeTheEncodersPictures)
+{
+    CapturedFrame frame;
+    frame.width = 3;
+    frame.height = 1;
+    frame.pixels = {1, 2, 3};
+    frame.colours[1] = {255, 0, 0, 0};
+    frame.colours[2] = {0, 0, 255, 0};
+    frame.colours[3] = {18, 52, 86, 0};
+    auto yuv = [&](int i) { return bt709_limited(frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue); };
+    auto mean = [](int a, int b, int c, int d) { return static_cast<uint8_t>((a + b + c + d + 2) / 4); };
+
+    std::vector<uint8_t> bytes;
+    encode_picture(frame, 2, PictureLayout::rgb32, bytes);
+    ASSERT_EQ(bytes.size(), 6u * 2 * 4);
+    std::vector<uint32_t> words(12);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(words, (std::vector<uint32_t>{0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, 0x123456, 0x123456, 0xFF0000,
+                                            0xFF0000, 0x0000FF, 0x0000FF, 0x123456, 0x123456}));
+
+    encode_picture(frame, 1, PictureLayout::yuv420, bytes);
+    ASSERT_EQ(bytes.size(), 3u + 2 + 2);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), (std::vector<uint8_t>{yuv(1).y, yuv(2).y, yuv(3).y}));
+    EXPECT_EQ(bytes[3], mean(yuv(1).u, yuv(2).u, yuv(1).u, yuv(2).u));
+    EXPECT_EQ(bytes[4], yuv(3).u);
+    EXPECT_EQ(bytes[5], mean(yuv(1).v, yuv(2).v, yuv(1).v, yuv(2).v));
+    EXPECT_EQ(bytes[6], yuv(3).v);
+
+    // Scaled by an even number, every chroma sample is one pixel's own colour.
+    encode_picture(frame, 2, PictureLayout::yuv420, bytes);
+    ASSERT_EQ(bytes.size(), 12u + 3 + 3);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.end()),
+              (std::vector<uint8_t>{yuv(1).u, yuv(2).u, yuv(3).u, yuv(1).v, yuv(2).v, yuv(3).v}));
+}
