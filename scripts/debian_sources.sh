@@ -10,11 +10,19 @@
 debian_source_versions() { # installed binary packages...
     local package line
     for package in "$@"; do
-        line=$(dpkg-query -W -f='${db:Status-Abbrev}|${source:Package}=${source:Version}\n' "$package" \
-               2> /dev/null | grep '^ii' | head -n 1)
+        line=$(debian_installed_source "$package" '${source:Package}=${source:Version}')
         [ -n "$line" ] || { echo "$package is not installed: the cross builds use its version" >&2; return 1; }
-        echo "${line#*|}"
+        echo "$line"
     done
+}
+
+# FIELDS of the installed PACKAGE of this machine's own architecture (or of all):
+# where other architectures' instances are installed too (the cross builds'
+# multiarch libraries), the name alone would be ambiguous.
+debian_installed_source() { # package, dpkg-query fields
+    dpkg-query -W -f="\${db:Status-Abbrev}|\${Architecture}|$2\n" "$1" 2> /dev/null |
+        awk -F'|' -v native="$(dpkg --print-architecture)" \
+            '$1 ~ /^ii/ && ($2 == native || $2 == "all") {sub(/^[^|]*\|[^|]*\|/, ""); print; exit}'
 }
 
 # A cache is good while its libraries come from these sources, this compiler and this recipe.
