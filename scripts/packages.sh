@@ -22,9 +22,9 @@ web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium nodejs)
 # Debian's cross compilers and the target's multiarch -dev packages. ISA-L's
 # libisal-dev cannot stand beside the build machine's (it is not multiarch), so ARM
 # builds deflate their PNG frames with zlib.
-linux_cross_packages=(cmake make g++ pkg-config dpkg-dev qemu-user-static python3 lintian)
+linux_cross_packages=(cmake make g++ pkg-config dpkg-dev qemu-user-static python3 lintian ffmpeg file bc)
 linux_arm64_packages=("${linux_cross_packages[@]}" crossbuild-essential-arm64 libsdl2-dev:arm64 libx11-dev:arm64
-                      libxmp-dev:arm64 libpng-dev:arm64 xvfb xdotool xauth)
+                      libxmp-dev:arm64 libpng-dev:arm64 xvfb xdotool xauth python3-xlib)
 linux_armhf_packages=("${linux_cross_packages[@]}" crossbuild-essential-armhf libsdl2-dev:armhf libx11-dev:armhf
                       libxmp-dev:armhf libpng-dev:armhf)
 # The big-endian check: the capture tool and the build-time tools for s390x. Its
