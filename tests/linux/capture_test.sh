@@ -12,12 +12,12 @@ build=$(realpath "$3")
 source "$(dirname "$0")/../e2e/xvfb.sh"
 
 # name, arguments: a whole run with a press (it ends after the farewell), a
-# fractional frame rate as one video stream, and frames enlarged into RGB pictures.
-# A fixed start time, as the show's choices depend on it.
+# fractional frame rate as one video stream, and frames of the show enlarged into RGB
+# pictures. A fixed start time, as the show's choices depend on it.
 cases=(
     "press|--press 300 --start-time 1000000000 --out frames"
     "ntsc|--fps 60000/1001 --frames 300 --press 230 --start-time 1700000123 --video -"
-    "size|--size 1080p --frames 40 --start-time 1234567890 --out frames"
+    "size|--size 1080p --from 300f --duration 30f --start-time 1234567890 --out frames"
 )
 # What a run wrote, as one checksum each: the video stream, or the frames decoded
 # (pal8: the indices with each frame's palette; rgb24 for RGB frames).
