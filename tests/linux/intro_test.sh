@@ -25,13 +25,16 @@ if ! id=$(wait_for_window 90 "$pid" "$work/stderr"); then
     exit 1
 fi
 xdotool windowfocus "$id" 2> /dev/null
-# Shots until the show: each must be one of the opening's frames, in order.
+# Shots until the show: each must be one of the opening's frames, in order. Before the
+# first, the window may still be empty.
 seen=() last=0 out_of_order=0
-for shot in $(seq 40); do
+for shot in $(seq 60); do
     screen_check shot "$work/shot"
     screen_check blocks "$work/shot" 1 0 > /dev/null
     frame=$(screen_check match "$work/shot" "$work/opening.rgb")
-    [ "$frame" = 0 ] && break
+    if [ "$frame" = 0 ]; then
+        [ "$last" = 0 ] && continue || break
+    fi
     [ "$frame" -lt "$last" ] && out_of_order=$((out_of_order + 1))
     [ "$frame" = "$last" ] || seen+=("$frame")
     last=$frame
