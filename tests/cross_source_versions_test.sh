@@ -32,7 +32,9 @@ done
 # all of apt's lists.
 declare -A installed
 while read -r package version; do
-    name=$(dpkg-query -s "$package" 2> /dev/null | awk '$1 == "Source:" {print $2; exit}')
+    # -W, not -s: with another architecture's copy installed (the Linux cross builds'),
+    # the name alone is ambiguous to -s.
+    name=$(dpkg-query -W -f='${source:Package}\n' "$package" 2> /dev/null | head -n 1)
     [ "$version" != "(none)" ] && installed[$package]=${name:-$package}=${version%+b[0-9]*}
 done < <(apt-cache policy "${all_packages[@]}" |
          awk '/^[^ ]/ {sub(/:$/, "", $1); package = $1} $1 == "Installed:" {print package, $2}')
