@@ -1,3 +1,4 @@
-# The package is the target architecture's, and so are the libraries dpkg-shlibdeps
-# reads its Depends from (cmake/package_needs.cmake hands it the architecture).
+# The package is the target architecture's. dpkg-shlibdeps reads the programs' own
+# machine type, so it takes their libraries from that architecture's installed
+# multiarch packages.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${linux_debian_arch})

@@ -28,7 +28,7 @@ xdotool windowfocus "$id" 2> /dev/null
 # Shots until the show: each must be one of the opening's frames, in order. Before the
 # first, the window may still be empty.
 seen=() last=0 out_of_order=0
-for shot in $(seq 60); do
+for _ in $(seq 60); do
     screen_check shot "$work/shot"
     screen_check blocks "$work/shot" 1 0 > /dev/null
     frame=$(screen_check match "$work/shot" "$work/opening.rgb")
