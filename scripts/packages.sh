@@ -26,7 +26,7 @@ linux_cross_packages=(cmake make g++ pkg-config dpkg-dev qemu-user-static python
 linux_arm64_packages=("${linux_cross_packages[@]}" crossbuild-essential-arm64 libsdl2-dev:arm64 libx11-dev:arm64
                       libxmp-dev:arm64 libpng-dev:arm64 xvfb xdotool xauth python3-xlib)
 linux_armhf_packages=("${linux_cross_packages[@]}" crossbuild-essential-armhf libsdl2-dev:armhf libx11-dev:armhf
-                      libxmp-dev:armhf libpng-dev:armhf)
+                      libxmp-dev:armhf libpng-dev:armhf xvfb xdotool xauth python3-xlib)
 # The big-endian check: the capture tool and the build-time tools for s390x. Its
 # libraries are unpacked into a folder (cmake/linux/sysroot.sh), as Debian's security
 # archive has no s390x and the multiarch packages want the build machine's libc6 version.

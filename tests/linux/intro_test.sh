@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The intro cross-built for arm64, under qemu on a virtual X server: its window shows
+# The intro cross-built for ARM (arm64, armhf), under qemu on a virtual X server: its window shows
 # the opening's frames exactly as this build's capture tool renders them, and Escape
 # ends it with 0 after its farewell, leaving no file and no process behind.
 #   intro_test.sh CROSS_BUILD_DIR NATIVE_CAPTURE

@@ -1,7 +1,7 @@
 # The Linux cross builds (./build-linux-cross) under qemu, against this build: for
 # each architecture a fixture installs its packages and one builds it, once a run;
-# then the capture tool's output against this build's, arm64's and armhf's packages,
-# the arm64 intro on a virtual X server, and s390x's build-time tools. Skipped, saying
+# then the capture tool's output against this build's, the ARM packages and their
+# intros on a virtual X server, and s390x's build-time tools. Skipped, saying
 # so, where the packages cannot be installed.
 include(${CMAKE_CURRENT_LIST_DIR}/../cross_test.cmake)
 set(linux_tests ${CMAKE_CURRENT_LIST_DIR})
@@ -18,9 +18,9 @@ endforeach()
 foreach(arch arm64 armhf)
   cross_test(linux_package_${arch} linux_cross PACKAGES linux_${arch} REQUIRES linux_${arch}
              COMMAND bash ${linux_tests}/package_test.sh ${arch} ${linux_builds}/${arch} ${PROJECT_VERSION})
+  cross_test(linux_intro_${arch} linux_cross PACKAGES linux_${arch} REQUIRES linux_${arch}
+             COMMAND bash ${linux_tests}/intro_test.sh ${linux_builds}/${arch} $<TARGET_FILE:marivane-capture>)
 endforeach()
-cross_test(linux_intro_arm64 linux_cross PACKAGES linux_arm64 REQUIRES linux_arm64
-           COMMAND bash ${linux_tests}/intro_test.sh ${linux_builds}/arm64 $<TARGET_FILE:marivane-capture>)
 cross_test(linux_tools_s390x linux_cross PACKAGES linux_s390x REQUIRES linux_s390x
            COMMAND bash ${linux_tests}/tools_test.sh ${linux_builds}/s390x $<TARGET_FILE:make_images>
                    ${PROJECT_SOURCE_DIR}/resources)
