@@ -11,7 +11,7 @@ else()
   include(${PROJECT_SOURCE_DIR}/tools/music.cmake)
 endif()
 
-# build/emulated PROGRAM ARGUMENTS...: the target's loader and libraries are the
+# BUILD_FOLDER/emulated PROGRAM ARGUMENTS...: the target's loader and libraries are the
 # multiarch packages' (found where a native program's are), or the unpacked folder's
 # with the compiler's own C library.
 set(emulated ${PROJECT_BINARY_DIR}/emulated)
