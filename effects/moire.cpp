@@ -44,6 +44,15 @@ void add_row(uint8_t* target, const uint8_t* ring)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), _mm_add_epi8(pixels, bands));
     }
 }
+#elif defined(MARIVANE_NEON)
+// Sixteen pixels a step, NEON's bytewise add.
+static_assert(moire_width % 16 == 0);
+
+void add_row(uint8_t* target, const uint8_t* ring)
+{
+    for (int32_t k = 0; k < moire_width; k += 16)
+        vst1q_u8(target + k, vaddq_u8(vld1q_u8(target + k), vld1q_u8(ring + k)));
+}
 #else
 constexpr int32_t word_bytes = 8;
 constexpr uint64_t low_seven_bits = 0x7f7f7f7f7f7f7f7full;

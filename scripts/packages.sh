@@ -20,6 +20,21 @@ windows_i686_wine_packages=(wine32:i386)
 # intro's own packages.
 web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs)
 
+# The Linux cross builds (./build-linux-cross ARCH) and their checks under qemu:
+# Debian's cross compilers and the target's multiarch -dev packages. ISA-L's
+# libisal-dev cannot stand beside the build machine's (it is not multiarch), so ARM
+# builds deflate their PNG frames with zlib.
+linux_cross_packages=(cmake make g++ pkg-config dpkg-dev qemu-user-static python3 lintian ffmpeg file bc)
+linux_arm64_packages=("${linux_cross_packages[@]}" crossbuild-essential-arm64 libsdl2-dev:arm64 libx11-dev:arm64
+                      libxmp-dev:arm64 libpng-dev:arm64 xvfb xdotool xauth python3-xlib)
+linux_armhf_packages=("${linux_cross_packages[@]}" crossbuild-essential-armhf libsdl2-dev:armhf libx11-dev:armhf
+                      libxmp-dev:armhf libpng-dev:armhf xvfb xdotool xauth python3-xlib)
+# The big-endian check: the capture tool and the build-time tools for s390x. Its
+# libraries are unpacked into a folder (cmake/linux/sysroot.sh), as Debian's security
+# archive has no s390x and the multiarch packages want the build machine's libc6 version.
+linux_s390x_packages=("${linux_cross_packages[@]}" g++-s390x-linux-gnu gcc-s390x-linux-gnu)
+linux_s390x_sysroot_packages=(libxmp4 libxmp-dev libpng16-16 libpng-dev zlib1g zlib1g-dev libisal2 libisal-dev)
+
 ensure_packages() {
     local missing=()
     for package in "$@"; do
