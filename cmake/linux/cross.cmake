@@ -32,3 +32,7 @@ if(MARIVANE_LINUX_SYSROOT)
 endif()
 # The checks CMake compiles need the folder too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MARIVANE_LINUX_SYSROOT)
+# FFmpeg's -dev packages are not installed for other architectures (their amd64 and
+# foreign copies pull in most of a desktop twice): the cross-built capture tool writes
+# PNG frames and y4m, and says so for .mp4, .webm and .mkv, as the Windows one does.
+set(MARIVANE_VIDEO_ENCODERS OFF CACHE BOOL "Encode --video .mp4/.webm/.mkv through FFmpeg's libraries")
