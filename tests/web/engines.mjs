@@ -17,17 +17,23 @@ const canvasCentre = () => {
     return {x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2)};
 };
 
+// Debian's Chromium, headless with software compositing, allowed to sound: the
+// checks that drive it with puppeteer alone start it here too.
+export function launchChromium() {
+    const root = process.getuid && process.getuid() === 0;
+    return puppeteer.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        args: ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+               ...(root ? ['--no-sandbox'] : [])],
+    });
+}
+
 // Chromium and Firefox: one browser, a tab for the page and, to hide it, a second tab
 // brought to the front.
 async function puppeteerDriver(engine, options) {
-    const root = process.getuid && process.getuid() === 0;
     const browser = engine === 'chromium'
-        ? await puppeteer.launch({
-            executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-            headless: true,
-            args: ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-                   ...(root ? ['--no-sandbox'] : [])],
-        })
+        ? await launchChromium()
         : await puppeteer.launch({
             browser: 'firefox',
             executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',

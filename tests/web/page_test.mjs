@@ -6,7 +6,7 @@
 // its port to; SITE: the site's folder, for the file:// case)
 import fs from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import {launchChromium} from './engines.mjs';
 import {check, finish} from './checks.mjs';
 
 const [caseName, fixtures, siteFolder] = process.argv.slice(2);
@@ -268,13 +268,7 @@ async function explainsItselfCase(browser) {
     await page.close();
 }
 
-const root = process.getuid && process.getuid() === 0;
-const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-           ...(root ? ['--no-sandbox'] : [])],
-});
+const browser = await launchChromium();
 const cases = {
     'touch': async () => {
         await touchCase(browser, 390, 844);

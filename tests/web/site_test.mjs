@@ -224,7 +224,7 @@ async function newBuildReplacesTheOld(page, served, cmake) {
 // with the server ended and the page offline, a reload comes from the worker, with
 // the new build's files, and a click starts the show (the picture moves).
 async function offline([site, cmake]) {
-    const {default: puppeteer} = await import('puppeteer-core');
+    const {launchChromium} = await import('./engines.mjs');
     const served = path.join(workFolder, 'site');
     fs.cpSync(site, served, {recursive: true});
     // An hour old: the server's Last-Modified counts seconds, and the new build comes within one.
@@ -232,13 +232,7 @@ async function offline([site, cmake]) {
     for (const name of fs.readdirSync(served)) fs.utimesSync(path.join(served, name), earlier, earlier);
     server('start', served);
     const port = fs.readFileSync(path.join(workFolder, 'server.port'), 'utf8').trim();
-    const root = process.getuid && process.getuid() === 0;
-    const browser = await puppeteer.launch({
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-               ...(root ? ['--no-sandbox'] : [])],
-    });
+    const browser = await launchChromium();
     const problems = [];
     try {
         const page = await openPage(browser, `http://127.0.0.1:${port}/index.html?start-time=1700000000&fps=60`, problems);
