@@ -53,19 +53,26 @@ struct PngWriter {
     }
 };
 
-} // namespace
-
-bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+// A writer appending to `png`; the caller sets its jump before the first call that may fail.
+bool start_writer(PngWriter& out, std::vector<uint8_t>& png)
 {
     png.clear();
-    std::vector<png_byte> row(static_cast<size_t>(frame.width) * static_cast<size_t>(scale));
-    PngWriter out;
     out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!out.png) return false;
     out.info = png_create_info_struct(out.png);
     if (!out.info) return false;
-    if (setjmp(png_jmpbuf(out.png))) return false;
     png_set_write_fn(out.png, &png, append_bytes, no_flush);
+    return true;
+}
+
+} // namespace
+
+bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+{
+    std::vector<png_byte> row(static_cast<size_t>(frame.width) * static_cast<size_t>(scale));
+    PngWriter out;
+    if (!start_writer(out, png)) return false;
+    if (setjmp(png_jmpbuf(out.png))) return false;
     set_fast_compression(out.png, scale);
     png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(frame.width * scale),
                  static_cast<png_uint_32>(frame.height * scale), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -99,15 +106,10 @@ void sized_rgb_row(const CapturedFrame& frame, const FrameLayout& layout, int32_
 
 bool encode_sized_png_libpng(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
 {
-    png.clear();
     std::vector<png_byte> row(static_cast<size_t>(layout.width) * 3);
     PngWriter out;
-    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!out.png) return false;
-    out.info = png_create_info_struct(out.png);
-    if (!out.info) return false;
+    if (!start_writer(out, png)) return false;
     if (setjmp(png_jmpbuf(out.png))) return false;
-    png_set_write_fn(out.png, &png, append_bytes, no_flush);
     // The margins and the blocks' rows repeat: Up makes them zeros.
     set_fast_compression(out.png, 2);
     png_set_IHDR(out.png, out.info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height), 8,
