@@ -124,6 +124,9 @@ void filter_sized_rows(const CapturedFrame& frame, const FrameLayout& layout, st
 bool append_deflated(std::vector<uint8_t>& png, Deflater& d)
 {
     isal_zstream& s = d.stream;
+    // Every frame from the same empty state, whichever thread's earlier frames the
+    // buffer last held: the same frame then compresses to the same bytes.
+    std::memset(d.level_buffer, 0, sizeof d.level_buffer);
     isal_deflate_init(&s);
     s.level = 1;
     s.level_buf = d.level_buffer;
