@@ -6,6 +6,7 @@
 #include "app/intro.h"
 #include "capture/png_frames.h"
 #include "platform/headless/headless.h"
+#include "tests/whole_run.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,14 +124,7 @@ TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
     check.dir = fs::temp_directory_path() / ("marivane-png-encoder-" + std::to_string(getpid()));
     fs::remove_all(check.dir);
     fs::create_directories(check.dir);
-    headless_reset();
-    headless.quiet = true;
-    headless.rate = {60, 1};
-    headless.start_time = 1000000000;
-    headless.present_hook = check_frame;
-    headless_post_after(press_frame - 1, {msg_lbutton_down, 0});
-    run_intro();
-    headless.present_hook = nullptr;
+    run_whole_intro(1000000000, press_frame, check_frame);
     EXPECT_GT(check.frames, press_frame); // the farewell's frames too
     EXPECT_EQ(check.failed, 0u);
     EXPECT_EQ(check.differing, 0u) << "of " << check.frames << " frames";

@@ -5,6 +5,7 @@
 #include "capture/capture_frame.h"
 #include "capture/y4m_frames.h"
 #include "platform/headless/headless.h"
+#include "tests/whole_run.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,7 @@ void check_frame(uint32_t index, const Surface& shown, const Palette& palette, v
 
 TEST(Y4mWriter, AWholeRunIsTheModelsStream)
 {
-    headless_reset();
-    headless.quiet = true;
-    headless.rate = {60, 1};
-    headless.start_time = 0;
-    headless.present_hook = check_frame;
-    headless_post_after(press_frame - 1, {msg_lbutton_down, 0});
-    run_intro();
-    headless.present_hook = nullptr;
+    run_whole_intro(0, press_frame, check_frame);
     EXPECT_GT(check.frames, press_frame); // the farewell's frames too
     EXPECT_EQ(check.differing, 0u) << "of " << check.frames << " frames";
 }
