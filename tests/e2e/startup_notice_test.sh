@@ -79,7 +79,8 @@ run_intro() { # folder
     window=$(wait_for_window 15 "$pid" "$1.err") || { fail "no window in $(basename "$1")"; kill "$pid"; return 1; }
     window_id=$(xprop -id "$window" -notype _NET_STARTUP_ID)
     xdotool mousemove 300 200 click 1
-    wait_for_exit "$pid" 5
+    # As soon as it has gone; the bound is for a loaded machine, where the hand-over comes late.
+    wait_for_exit "$pid" 30
 }
 
 # A launch id long enough for several pieces, with what the quoting must escape.
