@@ -21,6 +21,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 
 function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/win32/errno_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
     ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
   # The SDL backend's parts for X11 and POSIX signals have Windows counterparts (the end

@@ -1,14 +1,31 @@
 // Windows services: the hand-over by starting the follow-on and leaving, the private
 // temporary file, debug lines for the debugger.
 #include "platform/i_system.h"
+#include "platform/win32/errno_win32.h"
 #include "platform/win32/temp_files_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <cwchar>
 #include <windows.h>
+
+namespace {
+
+// The program the line about a file that cannot be made starts with.
+const char* program_name = "marivane";
+
+// What a silent show owes its user: the reason in one line, in the words POSIX uses.
+bool failed(DWORD error)
+{
+    std::fprintf(stderr, "%s: the temporary file cannot be made (%s)\n", program_name,
+                 std::strerror(errno_of_windows_error(error)));
+    return false;
+}
+
+} // namespace
 
 void i_open_standard_streams()
 {
@@ -59,28 +76,34 @@ void i_exec_replace(const char* name)
     ExitProcess(0);
 }
 
-// A temporary file that cannot be made is not reported here, so no name is needed.
-void i_name_program(const char*) {}
+void i_name_program(const char* name)
+{
+    program_name = name;
+}
 
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
 {
     path.clear();
     TempFile file = create_private_temp_file(prefix);
-    if (file.handle == INVALID_HANDLE_VALUE) return false;
+    if (file.handle == INVALID_HANDLE_VALUE) return failed(file.error);
     path = file.path;
     bool written = true;
     while (size > 0 && written) {
         DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD done = 0;
         written = WriteFile(file.handle, data, chunk, &done, nullptr) && done == chunk;
+        if (!written) file.error = GetLastError();
         data += done;
         size -= done;
     }
-    bool closed = CloseHandle(file.handle) != 0;
-    if (written && closed) return true;
+    if (!CloseHandle(file.handle) && written) {
+        file.error = GetLastError();
+        written = false;
+    }
+    if (written) return true;
     i_remove_file(path);
     path.clear();
-    return false;
+    return failed(file.error);
 }
 
 void i_remove_file(const std::string& path)

@@ -80,21 +80,25 @@ TempFile create_private_temp_file(const char* prefix)
     TempFile file;
     std::wstring folder;
     std::string native_folder;
-    if (!temp_folder(folder, native_folder)) return file;
-    PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
-    if (!descriptor) return file;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!temp_folder(folder, native_folder) || !(descriptor = user_only_descriptor())) {
+        file.error = GetLastError();
+        return file;
+    }
     SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
     // CREATE_NEW never opens what is already there, so no planted file or link is used.
-    for (int attempt = 0; attempt < name_attempts && file.handle == INVALID_HANDLE_VALUE; ++attempt) {
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
         std::wstring name = wide_from_utf8(prefix) + L"-" + random_suffix() + L".tmp";
         file.handle = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
-        if (file.handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
         if (file.handle != INVALID_HANDLE_VALUE) {
             std::string native_name;
             native_from_wide(name, native_name);
             file.path = native_folder + native_name;
+            break;
         }
+        file.error = GetLastError();
+        if (file.error != ERROR_FILE_EXISTS) break;
     }
     LocalFree(descriptor);
     if (file.handle != INVALID_HANDLE_VALUE) remember(file.path);

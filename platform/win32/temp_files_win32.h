@@ -9,6 +9,7 @@
 struct TempFile {
     HANDLE handle = INVALID_HANDLE_VALUE; // open for writing, or INVALID_HANDLE_VALUE
     std::string path;                     // in the ANSI code page
+    DWORD error = 0;                      // why it was not made
 };
 
 TempFile create_private_temp_file(const char* prefix);
