@@ -2,6 +2,7 @@
 #include "capture/capture_command.h"
 #include "capture/capture_existing.h"
 #include "capture/capture_output.h"
+#include "capture/path_text.h"
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_size.h"
@@ -123,7 +124,7 @@ void discard_wav(const CaptureOptions& options, bool opened)
 {
     if (!opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
     std::error_code ignored;
-    std::filesystem::remove(options.audio_path, ignored);
+    std::filesystem::remove(path_of(options.audio_path), ignored);
 }
 
 // The stream's reader went away (reader_gone) or stopped reading at a stop signal

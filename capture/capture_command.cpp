@@ -1,4 +1,5 @@
 #include "capture/capture_command.h"
+#include "capture/path_text.h"
 #include "platform/i_command_line.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ std::string frames_input(const CaptureOptions& options)
     if (!options.video_path.empty()) return " -i " + i_command_word(options.video_path);
     // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
     return " -framerate " + frame_rate_text(options.fps) + " -start_number 1 -i " +
-           i_command_word((std::filesystem::path(pattern_text(options.out_dir)) / "frame_%06d.png").string());
+           i_command_word(name_of(path_of(pattern_text(options.out_dir)) / "frame_%06d.png"));
 }
 
 // Beside a pipe the WAV is still growing: ffmpeg follows it as it is written (ending
@@ -42,14 +43,14 @@ std::string video_file_name(const CaptureOptions& options)
 {
     if (options.video_path == "-") return "marivane.mp4";
     namespace fs = std::filesystem;
-    fs::path source = fs::path(options.video_path.empty() ? options.out_dir : options.video_path).lexically_normal();
+    fs::path source = path_of(options.video_path.empty() ? options.out_dir : options.video_path).lexically_normal();
     if (!source.has_filename()) source = source.parent_path(); // "frames/" names the folder "frames"
-    std::string stem = source.filename().string();
+    std::string stem = name_of(source.filename());
     if (stem.empty() || stem == "." || stem == "..") return "marivane.mp4";
     fs::path video = source;
     video.replace_extension(".mp4");
-    if (video == source) video.replace_filename(source.stem().string() + "-video.mp4");
-    return video.string();
+    if (video == source) video.replace_filename(path_of(name_of(source.stem()) + "-video.mp4"));
+    return name_of(video);
 }
 
 std::string encoder_command(const CaptureOptions& options)

@@ -1,4 +1,5 @@
 #include "capture/capture_existing.h"
+#include "capture/path_text.h"
 #include "platform/i_output_file.h"
 
 #include <cstdio>
@@ -20,9 +21,9 @@ std::vector<fs::path> frame_files(const std::string& folder)
 {
     std::vector<fs::path> found;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(path_of(folder), error), end; !error && it != end; it.increment(error)) {
         std::error_code kind_error;
-        if (is_frame_name(it->path().filename().string()) &&
+        if (is_frame_name(name_of(it->path().filename())) &&
             it->symlink_status(kind_error).type() != fs::file_type::directory)
             found.push_back(it->path());
     }
@@ -33,7 +34,7 @@ bool remove_entry(const fs::path& path)
 {
     std::error_code error;
     if (fs::remove(path, error) || !error) return true;
-    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", path.string().c_str(), error.message().c_str());
+    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", name_of(path).c_str(), error.message().c_str());
     return false;
 }
 

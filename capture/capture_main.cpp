@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     // A closed pipe (--video -, --help) or the file size limit is an error to report,
     // not the end of the process with a file cut short.
     i_ignore_write_signals();
+    i_utf8_arguments(argc, argv);
     CaptureOptions options;
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {

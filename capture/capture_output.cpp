@@ -1,5 +1,6 @@
 #include "capture/capture_output.h"
 #include "capture/capture_size.h"
+#include "capture/path_text.h"
 #include "capture/png_frames.h"
 #include "capture/video_encoder.h"
 #include "capture/y4m_frames.h"
@@ -33,8 +34,8 @@ void report_failure(const char* what, const std::string& name, int error)
 bool prepare_folder(const std::string& dir)
 {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!error && std::filesystem::is_directory(dir, error) && i_folder_writable(dir.c_str())) return true;
+    std::filesystem::create_directories(path_of(dir), error);
+    if (!error && std::filesystem::is_directory(path_of(dir), error) && i_folder_writable(dir.c_str())) return true;
     std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
                  error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
     return false;
@@ -184,7 +185,7 @@ void output_discard()
 {
     if (made_file.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(made_file, ignored);
+    std::filesystem::remove(path_of(made_file), ignored);
     made_file.clear();
 }
 
@@ -211,6 +212,6 @@ bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
     report_failure("write", path, error ? error : errno);
     // A cut-off frame would pass for a whole one; the file is this run's own.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path_of(path), ignored);
     return false;
 }

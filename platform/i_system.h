@@ -8,6 +8,12 @@
 // or connection opened later takes their place. The first thing the program does.
 void i_open_standard_streams();
 
+// The program's arguments as UTF-8 strings, and its console showing UTF-8 text. On
+// Windows the arguments main gets are in the ANSI code page, which cannot spell
+// every name: they are read again from the system's UTF-16 command line (argv then
+// points at strings kept to the end). The first thing main does.
+void i_utf8_arguments(int& argc, char**& argv);
+
 // From now on a write that the system would answer with a signal (to a pipe whose
 // reader has gone, past the file size limit) fails with an error instead; a program
 // the hand-over starts finds the defaults. Before any output and any thread.
@@ -25,7 +31,8 @@ void i_exec_replace(const char* name);
 // system's temporary directory, readable and writable by the user only, and writes
 // `size` bytes. The path is left in `path`. When the file cannot be made or written
 // whole (a full disk, the file size limit), no part of it is left, `path` is empty,
-// on POSIX one line on standard error says why, and the result is false.
+// one line on standard error says why, and the result is false. On Windows `path`
+// is spelt in the ANSI code page, as the C runtime's fopen takes it.
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path);
 // The program that line starts with ("marivane" unless named here).
 void i_name_program(const char* name);

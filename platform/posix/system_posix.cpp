@@ -26,6 +26,9 @@ void i_debug_output(const char* text)
     std::fputs(text, stderr);
 }
 
+// The system hands the bytes over as they were given, and names are those bytes.
+void i_utf8_arguments(int&, char**&) {}
+
 void i_open_standard_streams()
 {
     // open() takes the lowest free descriptor: the first closed one of the three.

@@ -58,7 +58,7 @@ bool names_device(const std::wstring& path)
 
 PathKind i_path_kind(const char* path)
 {
-    std::wstring wide = wide_from_native(path);
+    std::wstring wide = wide_from_utf8(path);
     if (names_device(wide)) return PathKind::device;
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
@@ -70,13 +70,13 @@ PathKind i_path_kind(const char* path)
 
 std::FILE* i_create_new_file(const char* path)
 {
-    return stream_of(CreateFileW(wide_from_native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    return stream_of(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 std::FILE* i_create_new_file_to_update(const char* path)
 {
-    std::FILE* file = stream_of(CreateFileW(wide_from_native(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+    std::FILE* file = stream_of(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                             nullptr),
                                 _O_RDWR, "w+b");
@@ -91,7 +91,7 @@ bool i_seek_file(std::FILE* file, uint64_t offset)
 
 std::FILE* i_open_device(const char* path)
 {
-    HANDLE handle = CreateFileW(wide_from_native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE handle = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return stream_of(handle);
     DWORD type = GetFileType(handle);
@@ -106,7 +106,7 @@ std::FILE* i_open_device(const char* path)
 bool i_folder_writable(const char* path)
 {
     // Windows keeps no write bit on folders: _waccess only sees the read-only one.
-    return _waccess(wide_from_native(path).c_str(), 2) == 0;
+    return _waccess(wide_from_utf8(path).c_str(), 2) == 0;
 }
 
 bool i_is_terminal(std::FILE* stream)

@@ -22,6 +22,16 @@ std::wstring wide_from_utf8(const char* text)
     return wide;
 }
 
+std::string utf8_from_wide(const wchar_t* text)
+{
+    int needed = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 1) return std::string();
+    std::string utf8(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), needed, nullptr, nullptr);
+    utf8.pop_back(); // the terminator
+    return utf8;
+}
+
 std::wstring wide_from_native(const std::string& path)
 {
     return widen(CP_ACP, path.data(), static_cast<int>(path.size()));

@@ -9,27 +9,29 @@ windows_capture=$(realpath "$2")
 source "$(dirname "$0")/wine.sh"
 start_wine "$(realpath "$3")"
 
-# name, arguments: a press in the show, two start times, a fractional frame rate,
-# the video stream instead of PNG files.
+# name|output option|its name|WAV|arguments: a press in the show, two start times, a
+# fractional frame rate, the video stream instead of PNG files, and names beyond the
+# ANSI code page (as LANG=C.UTF-8 gives them to Wine), which the summary names right.
 cases=(
-    "press|--frames 400 --press 300 --start-time 1000000000"
-    "later|--frames 300 --press 260 --start-time 1700000123"
-    "ntsc|--frames 240 --press 230 --fps 30000/1001 --start-time 1000000000"
-    "video|--frames 260 --press 240 --start-time 1234567890 --video"
+    "press|--out|frames|music.wav|--frames 400 --press 300 --start-time 1000000000"
+    "later|--out|frames|music.wav|--frames 300 --press 260 --start-time 1700000123"
+    "ntsc|--out|frames|music.wav|--frames 240 --press 230 --fps 30000/1001 --start-time 1000000000"
+    "video|--video|video.y4m|music.wav|--frames 260 --press 240 --start-time 1234567890"
+    "names|--out|fr_ñandú_日本|música_日本.wav|--frames 60 --press 50 --start-time 1000000000"
+    "stream names|--video|vidéo_日本.y4m|son 日本.wav|--frames 60 --press 50 --start-time 1000000000"
 )
+export LANG=C.UTF-8
 for entry in "${cases[@]}"; do
-    name=${entry%%|*}
-    read -r -a arguments <<< "${entry#*|}"
+    IFS='|' read -r name option out audio rest <<< "$entry"
+    read -r -a arguments <<< "$rest"
     for side in linux windows; do
         mkdir -p "$work/$name/$side"
         cd "$work/$name/$side" || exit 1
-        output=(--out frames)
-        [ "${arguments[-1]}" = --video ] && output=(video.y4m)
         started=$(now)
         if [ $side = linux ]; then
-            "$linux_capture" "${arguments[@]}" "${output[@]}" --audio music.wav > log 2>&1
+            "$linux_capture" "${arguments[@]}" "$option" "$out" --audio "$audio" > log 2>&1
         else
-            wine "$windows_capture" "${arguments[@]}" "${output[@]}" --audio music.wav > log 2>&1
+            wine "$windows_capture" "${arguments[@]}" "$option" "$out" --audio "$audio" > log 2>&1
         fi
         rc=$?
         [ "$rc" = 0 ] || { fail "$name: the $side capture ended with $rc: $(tail -n 2 log)"; continue 2; }
@@ -37,25 +39,27 @@ for entry in "${cases[@]}"; do
     done
     cd "$work/$name" || exit 1
     count=$(find linux -type f | wc -l)
-    if [ -f linux/video.y4m ]; then
-        cmp -s linux/video.y4m windows/video.y4m \
-            && pass "$name: video streams identical ($(stat -c %s linux/video.y4m) bytes, Wine run $seconds s)" \
+    if [ "$option" = --video ]; then
+        cmp -s "linux/$out" "windows/$out" \
+            && pass "$name: video streams identical ($(stat -c %s "linux/$out") bytes, Wine run $seconds s)" \
             || fail "$name: the video streams differ"
-    elif diff -r linux/frames windows/frames > /dev/null; then
-        pass "$name: PNG files identical ($(ls linux/frames | wc -l) frames, Wine run $seconds s)"
+    elif diff -r "linux/$out" "windows/$out" > /dev/null; then
+        pass "$name: PNG files identical ($(ls "linux/$out" | wc -l) frames, Wine run $seconds s)"
     else
         # The Linux tool deflates with ISA-L where it is installed, this one with
         # zlib: then the files differ, and the frames' indices and palettes must not.
         for side in linux windows; do
-            ffmpeg -loglevel error -i "$side/frames/frame_%06d.png" -f rawvideo -pix_fmt pal8 -y "$side.pal8"
+            ffmpeg -loglevel error -i "$side/$out/frame_%06d.png" -f rawvideo -pix_fmt pal8 -y "$side.pal8"
         done
         cmp -s linux.pal8 windows.pal8 && [ -s linux.pal8 ] \
-            && pass "$name: indices and palettes identical in $(ls linux/frames | wc -l) frames, PNG deflated differently (Wine run $seconds s)" \
+            && pass "$name: indices and palettes identical in $(ls "linux/$out" | wc -l) frames, PNG deflated differently (Wine run $seconds s)" \
             || fail "$name: the frames differ"
     fi
-    cmp -s linux/music.wav windows/music.wav && pass "$name: the same WAV ($(stat -c %s linux/music.wav) bytes)" \
+    cmp -s "linux/$audio" "windows/$audio" && pass "$name: the same WAV ($(stat -c %s "linux/$audio") bytes)" \
         || fail "$name: the WAVs differ"
     [ "$count" -gt 1 ] || fail "$name: nothing was written"
+    summary=$(tr -d '\r' < windows/log | head -n 1)
+    [[ "$summary" == "marivane-capture: wrote "*" to $out in "* ]] || fail "$name: the summary reads: $summary"
 done
 
 # An existing file stays as it was, and the run says why; NUL takes a stream.
@@ -91,5 +95,35 @@ samples=$(( ($(stat -c %s music.wav) - 44) / 4 ))
     || fail "Ctrl+C: exit $exit_code, $(tr '\r' '\n' < log | grep -v '^$' | tail -n1)"
 [ "$samples" = $((frames * 735)) ] && pass "Ctrl+C: the WAV holds the samples of those frames" \
     || fail "Ctrl+C: $samples samples for $frames frames"
+
+# At a console (Wine's on a terminal of its own, from script): the names show as
+# they are, not in the console's OEM code page. Wine draws the console with cursor
+# movements, a space among them, so only the name is looked for.
+mkdir -p "$work/console"
+cd "$work/console" || exit 1
+script -qec "wine '$windows_capture' --frames 3 --out fr_ñandú_日本" /dev/null < /dev/null > console.log 2>&1
+rc=$?
+shown=$(sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' console.log | tr -d '\r' | head -n 1)
+[ "$rc" = 0 ] && [[ "$shown" == *"fr_ñandú_日本"* ]] && pass "at a console the summary shows the name: $shown" \
+    || fail "at a console: exit $rc, $shown"
+
+# No temporary folder (TEMP and TMP name one that is not there; Wine takes them from
+# the user's environment in the registry): the music is silent, one line says why in
+# the Linux tool's words for a missing TMPDIR, and the exit status is that tool's.
+mkdir -p "$work/no-temp/linux" "$work/no-temp/windows"
+cd "$work/no-temp/linux" || exit 1
+TMPDIR=/nowhere "$linux_capture" --frames 3 --out fr --audio t.wav > out.log 2> err.log
+linux_rc=$?
+for variable in TEMP TMP; do
+    wine reg add 'HKCU\Environment' /v $variable /t REG_SZ /d 'C:\nowhere' /f > /dev/null 2>&1
+done
+cd "$work/no-temp/windows" || exit 1
+wine "$windows_capture" --frames 3 --out fr --audio t.wav > out.log 2> err.log
+rc=$?
+said=$(tr -d '\r' < err.log)
+[ "$rc" = "$linux_rc" ] && [ "$said" = "$(cat ../linux/err.log)" ] && [ "$(wc -l < err.log)" = 1 ] \
+    && pass "no temporary folder: exit $rc, $said" \
+    || fail "no temporary folder: exit $rc (Linux $linux_rc), said '$said' (Linux '$(cat ../linux/err.log)')"
+cmp -s t.wav ../linux/t.wav && pass "no temporary folder: the same silent WAV" || fail "no temporary folder: the WAVs differ"
 
 finish

@@ -2,7 +2,8 @@
 # The ffmpeg command that the Windows capture tool prints, run as typed at cmd.exe's
 # prompt, in the capture's folder, with an argument printer in ffmpeg's place: every
 # name reaches the encoder as the capture wrote it, whatever spaces, cmd operators and
-# % signs it holds (the frame pattern's with ffmpeg's %% for a % of the folder's).
+# % signs it holds (the frame pattern's with ffmpeg's %% for a % of the folder's), in
+# whatever script.
 # Usage: printed_command_test.sh WINDOWS_CAPTURE FIXTURES (windows.cmake's folder)
 set -u
 capture=$(realpath "$1")
@@ -16,7 +17,10 @@ cases=(
     'operators|--out|my frames & (take 2)|tide pool;1.wav|my frames & (take 2)\frame_%06d.png|my frames & (take 2).mp4'
     'percent|--out|100% ^up %off%|a=b,c!.wav|100%% ^up %%off%%\frame_%06d.png|100% ^up %off%.mp4'
     'stream|--video|clip 50%.y4m|m m.wav|clip 50%.y4m|clip 50%.mp4'
+    'script|--out|fr_ñandú_日本|música_日本.wav|fr_ñandú_日本\frame_%06d.png|fr_ñandú_日本.mp4'
 )
+# The names as LANG=C.UTF-8 hands them to Wine.
+export LANG=C.UTF-8
 for entry in "${cases[@]}"; do
     IFS='|' read -r name option path audio input video <<< "$entry"
     mkdir -p "$work/$name"

@@ -1,6 +1,7 @@
 /* Runs a command line as typed at cmd.exe's prompt: cmd /c with the text of a file,
-   byte for byte (started from a Unix shell, Wine would quote it on the way). Its
-   exit status is cmd's. Usage: run_in_cmd FILE */
+   UTF-8, character for character (started from a Unix shell, Wine would quote it on
+   the way; a console's prompt takes the characters themselves, not bytes in a code
+   page). Its exit status is cmd's. Usage: run_in_cmd FILE */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -18,11 +19,13 @@ int main(int argc, char** argv)
     while (length > 0 && (command[length - 1] == '\n' || command[length - 1] == '\r')) --length;
     command[length++] = '"';
     command[length] = '\0';
-    STARTUPINFOA startup;
+    static wchar_t wide[8192];
+    if (!MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, command, -1, wide, 8192)) return 2;
+    STARTUPINFOW startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) return 2;
+    if (!CreateProcessW(NULL, wide, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process)) return 2;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 2;
     GetExitCodeProcess(process.hProcess, &status);
