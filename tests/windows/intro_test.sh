@@ -3,7 +3,8 @@
 # ctest test, in its own copy of the fixture's prefix): show (the whole screen, the
 # intro's own picture against the frames the Linux capture tool makes, the 60 Hz pace,
 # the module's temporary file, Escape's fade and exit code 0), follow (the hand-over to
-# horaXXXX.exe), silent (no sound device), interrupt (Ctrl+C), session (its end).
+# horaXXXX.exe), silent (no sound device), interrupt (Ctrl+C), session (its end),
+# no_temp (no temporary folder).
 # Usage: intro_test.sh CASE INTRO FIXTURES (the folder of windows.cmake's fixtures)
 #        intro_test.sh reference LINUX_CAPTURE FIXTURES   makes the frames to match
 set -u
@@ -180,6 +181,25 @@ case_interrupt() {
     sleep 1
     [ ! -e "$work/interrupt/started.txt" ] && pass "Ctrl+C: no hand-over" || fail "Ctrl+C: the follow-on was started"
     [ "$(temp_files | wc -l)" = "$before" ] || fail "the module file is left after Ctrl+C"
+}
+
+# No temporary folder (TEMP and TMP name one that is not there; Wine takes them from
+# the user's environment in the registry): the show plays silently, one line says
+# why in the words the Linux intro uses for a missing TMPDIR, and the exit is 0.
+case_no_temp() {
+    local variable
+    for variable in TEMP TMP; do
+        wine reg add 'HKCU\Environment' /v $variable /t REG_SZ /d 'C:\nowhere' /f > /dev/null 2>&1
+    done
+    start_intro no_temp
+    wait_for_window 30 > /dev/null || fail "no window without a temporary folder"
+    for _ in $(seq 200); do grep -q "temporary file" "$work/intro.log" && break; sleep 0.05; done
+    xdotool key Escape
+    wait_for_exit "$pid" 20
+    local line="marivane: the temporary file cannot be made (No such file or directory)"
+    [ "$exit_code" = 0 ] && [ "$(tr -d '\r' < "$work/intro.log" | grep -c .)" = 1 ] && tr -d '\r' < "$work/intro.log" | grep -qxF "$line" \
+        && pass "no temporary folder: exit 0, $line" \
+        || fail "no temporary folder: exit $exit_code, said: $(tr -d '\r' < "$work/intro.log")"
 }
 
 # The session ends (log-off or shutdown): the system ends the process at once, and
