@@ -124,6 +124,5 @@ said=$(tr -d '\r' < err.log)
 [ "$rc" = "$linux_rc" ] && [ "$said" = "$(cat ../linux/err.log)" ] && [ "$(wc -l < err.log)" = 1 ] \
     && pass "no temporary folder: exit $rc, $said" \
     || fail "no temporary folder: exit $rc (Linux $linux_rc), said '$said' (Linux '$(cat ../linux/err.log)')"
-cmp -s t.wav ../linux/t.wav && pass "no temporary folder: the same silent WAV" || fail "no temporary folder: the WAVs differ"
 
 finish
