@@ -52,7 +52,8 @@ const SDL_MessageBoxColorScheme* box_colour_scheme()
     const Colormap map = DefaultColormap(display, screen);
     bool allocated = true;
     unsigned long pixels[SDL_MESSAGEBOX_COLOR_MAX] = {};
-    for (int i = 0; i < SDL_MESSAGEBOX_COLOR_MAX && allocated; ++i) allocated = allocate(display, map, wanted[i], pixels[i]);
+    for (int i = 0; i < SDL_MESSAGEBOX_COLOR_MAX && allocated; ++i)
+        allocated = allocate(display, map, wanted[i], pixels[i]);
     for (int i = 0; i < SDL_MESSAGEBOX_COLOR_MAX; ++i) {
         const unsigned long fallback = light[i] ? WhitePixel(display, screen) : BlackPixel(display, screen);
         box_colours.scheme.colors[i] = as_channels(allocated ? pixels[i] : fallback);

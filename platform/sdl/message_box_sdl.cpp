@@ -35,8 +35,8 @@ void die_with_parent()
     pthread_atfork(nullptr, nullptr, die_with_parent);
     default_signals_in_child();
     // SDL's simple box, with colours the screen shows as meant.
-    const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-                                      "OK"};
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, caption, text, 1, &ok, box_colour_scheme()};
     int pressed = -1;
     int shown = SDL_ShowMessageBox(&box, &pressed);
