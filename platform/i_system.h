@@ -24,7 +24,8 @@ void i_debug_output(const char* text);
 
 // Replaces the process with the program `name` in the current working directory,
 // with an empty argument list and the environment passed on. Returns only when
-// there is no such file or it cannot be started.
+// there is no such file, silently, or it cannot be started, saying why in one line
+// on standard error.
 void i_exec_replace(const char* name);
 
 // Creates a new file exclusively, with a unique name starting with `prefix` in the

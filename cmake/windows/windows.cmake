@@ -28,7 +28,7 @@ function(marivane_windows_targets)
   # from the signal watcher has no use there, nor pixels of our own in an X visual).
   get_target_property(sdl_sources marivane_platform_sdl SOURCES)
   foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
-                   end_signals.cpp end_at_once.cpp x_pixels_sdl.cpp startup_notice_sdl.cpp)
+                   box_colours_sdl.cpp end_signals.cpp end_at_once.cpp x_pixels_sdl.cpp startup_notice_sdl.cpp)
     list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
   endforeach()
   set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})

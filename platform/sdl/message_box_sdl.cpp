@@ -5,6 +5,7 @@
 #include "platform/end_latch.h"
 #include "platform/i_window.h"
 #include "platform/posix/end_signals.h"
+#include "platform/sdl/box_colours_sdl.h"
 #include "platform/sdl/display_loss_sdl.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -33,7 +34,12 @@ void die_with_parent()
     if (getppid() != parent) _exit(1);
     pthread_atfork(nullptr, nullptr, die_with_parent);
     default_signals_in_child();
-    int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    // SDL's simple box, with colours the screen shows as meant.
+    const SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, caption, text, 1, &ok, box_colour_scheme()};
+    int pressed = -1;
+    int shown = SDL_ShowMessageBox(&box, &pressed);
     _exit(shown == 0 ? 0 : 1);
 }
 

@@ -12,6 +12,9 @@
 #include "platform/sdl/renderer_choice_sdl.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/video_sdl.h"
+#include "platform/sdl/x_pixels_sdl.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +44,16 @@ bool create_accelerated_renderer()
         return false;
     }
     return true;
+}
+
+// The pixels the conversion writes are those of these screens; on any other no way of
+// showing the picture can be had, and the line says why.
+void say_if_depth_unsupported()
+{
+    const int depth = x_window_depth();
+    if (depth == 0 || depth == 16 || depth == 24 || depth == 30) return;
+    std::fprintf(stderr, "marivane: the X screen has a depth of %d bits, which is not supported: 16, 24 or 30 are\n",
+                 depth);
 }
 
 // The graphics card where one is likely, else the window's own pixels, else SDL's
@@ -154,6 +167,7 @@ DrawResult i_video_step(VideoStep step)
     switch (step) {
     case video_step_device:
         done = create_device();
+        if (!done) say_if_depth_unsupported();
         break;
     case video_step_interface:
         done = presentation.path == path_window || (sdl_renderer && SDL_GetRendererInfo(sdl_renderer, &info) == 0);

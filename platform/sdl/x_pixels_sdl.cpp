@@ -56,16 +56,28 @@ bool make_image(int width, int height)
     return true;
 }
 
+// The window's X connection and attributes; false when it is not on X.
+bool window_attributes(SDL_SysWMinfo& info, XWindowAttributes& attributes)
+{
+    SDL_VERSION(&info.version);
+    if (!sdl_window || !SDL_GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) && attributes.visual;
+}
+
 } // namespace
+
+int x_window_depth()
+{
+    SDL_SysWMinfo info;
+    XWindowAttributes attributes;
+    return window_attributes(info, attributes) ? attributes.depth : 0;
+}
 
 bool open_x_pixels()
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!sdl_window || !SDL_GetWindowWMInfo(sdl_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) || !attributes.visual)
-        return false;
+    if (!window_attributes(info, attributes)) return false;
     const Uint32 format = format_of(*attributes.visual);
     if (SDL_BITSPERPIXEL(format) != 32 || SDL_PIXELTYPE(format) != SDL_PIXELTYPE_PACKED32) return false;
     x_pixels.display = info.info.x11.display;

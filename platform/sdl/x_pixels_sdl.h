@@ -14,3 +14,5 @@ SDL_Surface* x_pixels_surface();
 // them, as SDL does for its own surfaces. 0 when sent.
 int send_x_pixels(const SDL_Rect* rects, int count);
 void close_x_pixels();
+// The depth of the X visual the window has; 0 when the window is not on X.
+int x_window_depth();

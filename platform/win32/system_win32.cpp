@@ -25,6 +25,26 @@ bool failed(DWORD error)
     return false;
 }
 
+// The line the POSIX hand-over gives.
+void say_not_started(const char* name, const char* reason)
+{
+    std::fprintf(stderr, "marivane: the next program .\\%s cannot be started (%s)\n", name, reason);
+}
+
+// The system's text for an error about the file `name` ("%1" in the text), without
+// its full stop and line end.
+std::string system_reason(DWORD error, const char* name)
+{
+    char text[256] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    while (length > 0 && std::strchr("\r\n. ", text[length - 1])) --length;
+    if (length == 0) return "error " + std::to_string(error);
+    std::string reason(text, length);
+    if (size_t at = reason.find("%1"); at != std::string::npos) reason.replace(at, 2, name);
+    return reason;
+}
+
 } // namespace
 
 void i_open_standard_streams()
@@ -59,7 +79,11 @@ void i_exec_replace(const char* name)
     if (!path.empty() && path.back() != L'\\') path += L'\\';
     path += wide_from_utf8(name);
     DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        say_not_started(name, "it is a folder");
+        return;
+    }
     // A running program cannot be replaced here: the follow-on starts with an empty
     // command line (CreateProcessW may write into it, so it is a buffer of our own),
     // and this process then leaves as the replaced one would have.
@@ -68,8 +92,10 @@ void i_exec_replace(const char* name)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path.c_str(), command_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+                        &process)) {
+        say_not_started(name, system_reason(GetLastError(), name).c_str());
         return;
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::fflush(nullptr);

@@ -18,3 +18,8 @@ int send_x_pixels(const SDL_Rect*, int)
 }
 
 void close_x_pixels() {}
+
+int x_window_depth()
+{
+    return 0;
+}

@@ -345,9 +345,10 @@ tmpdir_readonly() {
     fi
 }
 
-# A follow-on that cannot be started: the ordinary end, with 0.
-follow_on_broken() { # name, how to make it
-    local name=$1
+# A follow-on that stands there but cannot be started: the ordinary end, with 0, and
+# one line that names it and says why; none when there is no follow-on at all.
+follow_on_broken() { # name, how to make it, the reason the line gives (empty: no line)
+    local name=$1 reason=$3 said expected=""
     start_intro "$name"
     $2 "$dir/horaXXXX.exe"
     take_window "$name" || { give_up; return; }
@@ -357,10 +358,21 @@ follow_on_broken() { # name, how to make it
     pid=""
     check_clean_end "$name"
     [ ! -e "$dir/ran" ] && pass "$name: not run" || fail "$name: it ran"
+    said=$(grep -F horaXXXX "$dir/stderr")
+    [ -n "$reason" ] && expected="marivane: the next program ./horaXXXX.exe cannot be started ($reason)"
+    [ "$said" = "$expected" ] && pass "$name: ${reason:-no line}" || fail "$name: stderr: $(head -c 300 "$dir/stderr")"
 }
+as_nothing() { :; }
 as_directory() { mkdir "$1"; }
 not_executable() { printf '#!/bin/sh\ntouch ran\n' > "$1"; chmod 0644 "$1"; }
-not_a_program() { head -c 256 /dev/urandom | tr -d '#' > "$1"; chmod 0755 "$1"; }
+# Bytes that no loader takes, the same every run.
+not_a_program() { head -c 256 /dev/zero | tr '\0' '\001' > "$1"; chmod 0755 "$1"; }
+as_dangling_link() { ln -s "$1.gone" "$1"; }
+# The shell would run it; the system does not.
+script_without_interpreter() { printf 'touch ran\n' > "$1"; chmod 0755 "$1"; }
+as_empty_file() { : > "$1"; chmod 0755 "$1"; }
+# Opened, a pipe would wait for a writer: nothing may open it.
+as_fifo() { mkfifo -m 0755 "$1"; }
 
 # The processes that run with the case's private temporary folder in their
 # environment: the intro, the failure box's processes, the follow-on.
@@ -490,6 +502,38 @@ kill_in_box() {
     kill "$xpid" 2>/dev/null
 }
 
+# A screen of 256 colours from a palette, which the picture cannot be shown on: one
+# line names its depth, and the failure box is readable, its text and its button's
+# label standing out from what is behind them; the button closes it, and the end is 0.
+palette_screen() {
+    local -x DISPLAY
+    private_xvfb 8 "$work/x-palette-screen" || return
+    DISPLAY=$xdisplay
+    start_intro palette-screen
+    wait_for_box 20 || { fail "palette-screen: the box never came"; give_up; return; }
+    local box_id text=0 label=0 x y deadline
+    box_id=$(xhelper shown Marivane | head -n1)
+    # Mapped before it is drawn: read until it reads, for a bounded time.
+    deadline=$(echo "$(now) + 10" | bc)
+    while holds "$(now)" "<" "$deadline"; do
+        read -r text label x y < <(screen_check box "$box_id")
+        text=${text:-0} label=${label:-0}
+        [ "$text" -ge 100 ] && [ "$label" -ge 20 ] && break
+        sleep 0.1
+    done
+    [ "$text" -ge 100 ] && [ "$label" -ge 20 ] \
+        && pass "palette-screen: the box reads: $text pixels of text, $label of the button's label stand out" \
+        || fail "palette-screen: $text pixels of text and $label of the button's label stand out"
+    xdotool mousemove "$x" "$y" click 1
+    wait_for_exit "$pid" 10
+    pid=""
+    check_clean_end palette-screen
+    local line="marivane: the X screen has a depth of 8 bits, which is not supported: 16, 24 or 30 are"
+    [ "$(grep -cxF "$line" "$dir/stderr")" = 1 ] && pass "palette-screen: said \"$line\"" \
+        || fail "palette-screen: stderr: $(head -c 300 "$dir/stderr")"
+    kill "$xpid" 2>/dev/null
+}
+
 # A broken pipe only fails the write: the program goes on.
 sigpipe() {
     start_intro sigpipe
@@ -599,9 +643,18 @@ add_case no-audio sound no_audio ""
 add_case tmpdir-missing sound tmpdir_missing
 add_case tmpdir-file sound tmpdir_file
 add_case tmpdir-readonly sound tmpdir_readonly
-add_case follow-on-directory "" follow_on_broken follow-on-directory as_directory
-add_case follow-on-not-executable "" follow_on_broken follow-on-not-executable not_executable
-add_case follow-on-not-a-program "" follow_on_broken follow-on-not-a-program not_a_program
+while read -r kind make reason; do
+    add_case "follow-on-$kind" "" follow_on_broken "follow-on-$kind" "$make" "$reason"
+done <<'KINDS'
+missing as_nothing
+directory as_directory Is a directory
+not-executable not_executable Permission denied
+not-a-program not_a_program Exec format error
+dangling-link as_dangling_link No such file or directory, a link to nothing
+no-interpreter script_without_interpreter Exec format error
+empty as_empty_file Exec format error
+fifo as_fifo Permission denied, not a regular file
+KINDS
 # The server killed in the pause: the end comes when the pause would have ended, which
 # the bound follows closely.
 for phase in pause opening show farewell box; do
@@ -610,6 +663,7 @@ for phase in pause opening show farewell box; do
     done
 done
 add_case kill-in-box "" kill_in_box
+add_case palette-screen "" palette_screen
 add_case sigpipe "" sigpipe
 add_case closed-stderr "" closed_streams stderr
 add_case closed-all "" closed_streams all

@@ -12,6 +12,11 @@
                             as the screen stores them
   match FILE RAW            FILE.small equals one of the frames in RAW (rgb24 frames
                             end to end, 640x480); prints its number from 1
+  box WINDOW                the failure box as it shows on any screen (colours read
+                            through the screen's colour map): prints how many pixels
+                            of its text and of its button's label stand out from what
+                            is behind them (a contrast of 3:1 or more), and the
+                            button's centre on the screen
 """
 import array
 import struct
@@ -143,6 +148,66 @@ def match(path, raw_path):
     print(0)
 
 
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def stands_out(a, b):
+    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05) >= 3
+
+
+def window_colours(dpy, window_id):
+    """The window's pixels as rows of (r, g, b), and where it is on the screen."""
+    screen = dpy.screen()
+    window = dpy.create_resource_object("window", window_id)
+    geometry = window.get_geometry()
+    at = window.translate_coords(screen.root, 0, 0)
+    x, y, w, h = -at.x, -at.y, geometry.width, geometry.height
+    image = screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    bits = next(f.bits_per_pixel for f in dpy.display.info.pixmap_formats if f.depth == image.depth)
+    pitch, size = len(data) // h, bits // 8
+    values = [[int.from_bytes(data[r * pitch + c * size:r * pitch + (c + 1) * size], "little") for c in range(w)]
+              for r in range(h)]
+    distinct = sorted({v for row in values for v in row})
+    answers = screen.default_colormap.query_colors(distinct)
+    rgb = {v: (a.red >> 8, a.green >> 8, a.blue >> 8) for v, a in zip(distinct, answers)}
+    return [[rgb[v] for v in row] for row in values], x, y
+
+
+def box(window_id):
+    dpy = display.Display()
+    rows, x, y = window_colours(dpy, window_id)
+    h, w = len(rows), len(rows[0])
+    counts = {}
+    for row in rows:
+        for c in row:
+            counts[c] = counts.get(c, 0) + 1
+    background = max(counts, key=counts.get)
+    # The button is the most common colour of the lower half besides the box's.
+    lower = {}
+    for row in rows[h // 2:]:
+        for c in row:
+            if c != background:
+                lower[c] = lower.get(c, 0) + 1
+    if not lower:
+        print(0, 0, x + w // 2, y + h // 2)
+        return
+    button = max(lower, key=lower.get)
+    spots = [(r, c) for r in range(h // 2, h) for c in range(w) if rows[r][c] == button]
+    top, bottom = min(r for r, _ in spots), max(r for r, _ in spots)
+    left, right = min(c for _, c in spots), max(c for _, c in spots)
+    text = sum(stands_out(c, background) for row in rows[:top] for c in row)
+    # Inside its border.
+    label = sum(stands_out(rows[r][c], button) for r in range(top + 3, bottom - 2) for c in range(left + 3, right - 2))
+    print(text, label, x + (left + right) // 2, y + (top + bottom) // 2)
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
@@ -158,6 +223,8 @@ def main(argv):
         in_palette(args[0], args[1])
     elif command == "match":
         match(args[0], args[1])
+    elif command == "box":
+        box(int(args[0], 0))
     else:
         sys.exit(__doc__)
 
