@@ -5,6 +5,7 @@
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_size.h"
+#include "capture/staged_outputs.h"
 #include "capture/video_encoder.h"
 #include "app/intro.h"
 #include "display/display.h"
@@ -32,6 +33,7 @@ struct CaptureRun {
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
+    StagedFile wav;       // the WAV under its hidden name until the run is whole
 };
 
 CaptureRun run;
@@ -118,12 +120,30 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     return false;
 }
 
-// A WAV made for a run that failed holds no music to trust.
-void discard_wav(const CaptureOptions& options, bool opened)
+// A WAV file is written under a hidden name, a device directly.
+bool open_wav(const CaptureOptions& options)
 {
-    if (!opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
-    std::error_code ignored;
-    std::filesystem::remove(options.audio_path, ignored);
+    const char* path = options.audio_path.c_str();
+    if (i_path_kind(path) == PathKind::device) return headless_audio_write_wav(path);
+    std::FILE* file = open_staged(options.audio_path, options.overwrite, false, "audio file", run.wav);
+    return file && headless_audio_write_wav_into(file, path);
+}
+
+// Nothing of a run that failed or wrote no frame takes a name: neither holds music to trust.
+void discard_outputs()
+{
+    output_discard();
+    i_drop_file(run.wav);
+}
+
+// The video, then the WAV, take their names.
+bool place_outputs()
+{
+    if (!output_place()) {
+        i_drop_file(run.wav);
+        return false;
+    }
+    return place_staged(run.wav);
 }
 
 // The stream's reader went away (reader_gone) or stopped reading at a stop signal
@@ -150,7 +170,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     // The music goes to the encoded video as it is mixed.
     if (video_format_encoded(video_format_of(options.video_path))) headless_audio_listen(video_encoder_take_samples);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
-    wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
+    wav_opened = run.audio && open_wav(options);
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
     if (pool_start(pool_setup_for(options))) return true;
@@ -165,12 +185,21 @@ uint64_t written_samples(uint32_t frames)
            sound_frames_for_presents(run.skip, headless.rate);
 }
 
-// An intro that closed before --from's frame leaves nothing to write: a mistake to say.
-bool reached_from()
+// An intro that closed before the first frame to write leaves nothing: a mistake
+// to say (a stop signal is not one).
+bool wrote_a_frame(const CaptureOptions& options)
 {
-    if (run.skip == 0 || pool_written() > 0 || run.stop_signal != 0) return true;
-    std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
-                 headless.presents, run.skip + 1);
+    if (pool_written() > 0 || run.stop_signal != 0) return true;
+    if (run.skip > 0) {
+        std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
+                     headless.presents, run.skip + 1);
+    } else if (!options.presses.empty()) {
+        std::fprintf(stderr, "marivane-capture: no frame written: the press at frame %u (--press, --press-at) ends the "
+                             "intro before its first frame is shown\n",
+                     *std::min_element(options.presses.begin(), options.presses.end()));
+    } else {
+        std::fprintf(stderr, "marivane-capture: no frame written: the intro closed before its first frame\n");
+    }
     return false;
 }
 
@@ -179,16 +208,15 @@ bool reached_from()
 int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
-    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0};
+    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0, {}};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
     if (!start_outputs(options, wav_opened)) {
         output_close();
         headless_audio_listen(nullptr);
-        output_discard();
         if (wav_opened) headless_audio_finish();
-        discard_wav(options, wav_opened);
+        discard_outputs();
         i_release_stop_signals();
         // Stopped while a named pipe waited for its reader: nothing was made.
         if (output_stream_end() != StreamWrite::stopped) return 1;
@@ -208,13 +236,14 @@ int run_capture(const CaptureOptions& options)
     if (run.audio) ok = headless_audio_finish(kept) && ok;
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
-    ok = ok && reached_from();
+    ok = ok && wrote_a_frame(options);
     // A stream stopped before its first frame has not even its header.
-    if (!ok || pool_written() == 0) output_discard();
+    if (ok && pool_written() == 0) output_discard();
     if (!ok) {
-        discard_wav(options, wav_opened);
+        discard_outputs();
         return 1;
     }
+    if (!place_outputs()) return 1;
     if (cut == StreamWrite::reader_gone) {
         std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");
         return 1;

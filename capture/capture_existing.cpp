@@ -80,10 +80,9 @@ bool clear_earlier_outputs(const CaptureOptions& options)
             problems.push_back(problem);
     for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
     if (!problems.empty()) return false;
-    // Only now that nothing is refused: the old frames and files go.
+    // Only now that nothing is refused: the old frames go. The video and the WAV are
+    // replaced only by their new files once whole (StagedFile).
     bool removed = true;
     for (const fs::path& path : old_frames) removed = remove_entry(path) && removed;
-    for (const NamedFile& file : files)
-        if (i_path_kind(file.path.c_str()) == PathKind::file) removed = remove_entry(file.path) && removed;
     return removed;
 }

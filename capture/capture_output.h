@@ -22,8 +22,12 @@ WriteFrame output_writer();
 StreamWrite output_stream_end();
 // Flushes and closes the stream; false if that fails.
 bool output_close();
-// After a failed run: removes the video file if this run made it (a device or
-// standard output is left alone), so no cut-off stream stays behind.
+// After the close of a whole run (an interrupted one too): the video file, written
+// under a hidden name, takes its own; false (and why on stderr) when it cannot.
+bool output_place();
+// After a failed run or one that wrote no frame: removes the video file this run
+// made (a device or standard output is left alone), so no cut-off stream stays
+// behind, and the --out folders it made, if they are empty.
 void output_discard();
 
 // "frame_000001.png" for frame 1.
