@@ -33,7 +33,8 @@ struct CaptureRun {
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
-    StagedFile wav;       // the WAV under its hidden name until the run is whole
+    StagedFile wav;       // the WAV under its hidden name until the run is whole, or
+    bool live_wav = false; // under its own, for the reader of the stream
 };
 
 CaptureRun run;
@@ -120,20 +121,25 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     return false;
 }
 
-// A WAV file is written under a hidden name, a device directly.
+// A WAV file is written under a hidden name; a device, or the WAV that the reader
+// of a live stream takes as it grows, directly.
 bool open_wav(const CaptureOptions& options)
 {
     const char* path = options.audio_path.c_str();
-    if (i_path_kind(path) == PathKind::device) return headless_audio_write_wav(path);
+    run.live_wav = output_read_live(options) && i_path_kind(path) != PathKind::device;
+    if (run.live_wav || i_path_kind(path) == PathKind::device) return headless_audio_write_wav(path);
     std::FILE* file = open_staged(options.audio_path, options.overwrite, false, "audio file", run.wav);
     return file && headless_audio_write_wav_into(file, path);
 }
 
 // Nothing of a run that failed or wrote no frame takes a name: neither holds music to trust.
-void discard_outputs()
+void discard_outputs(const CaptureOptions& options, bool wav_opened)
 {
     output_discard();
     i_drop_file(run.wav);
+    if (!run.live_wav || !wav_opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
+    std::error_code ignored;
+    std::filesystem::remove(options.audio_path, ignored);
 }
 
 // The video, then the WAV, take their names.
@@ -208,7 +214,7 @@ bool wrote_a_frame(const CaptureOptions& options)
 int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
-    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0, {}};
+    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0, {}, false};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -216,7 +222,7 @@ int run_capture(const CaptureOptions& options)
         output_close();
         headless_audio_listen(nullptr);
         if (wav_opened) headless_audio_finish();
-        discard_outputs();
+        discard_outputs(options, wav_opened);
         i_release_stop_signals();
         // Stopped while a named pipe waited for its reader: nothing was made.
         if (output_stream_end() != StreamWrite::stopped) return 1;
@@ -234,16 +240,20 @@ int run_capture(const CaptureOptions& options)
     // The frames made after the last one written are lost, and so are their samples.
     uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(pool_written());
     if (run.audio) ok = headless_audio_finish(kept) && ok;
+    // A stream's reader that went or stalled took what there was, even nothing.
+    bool cut_short = cut != StreamWrite::done;
+    ok = ok && (cut_short || wrote_a_frame(options));
+    // Stopped before its first frame: nothing to keep, and the earlier files stay.
+    bool empty = ok && pool_written() == 0 && !cut_short;
+    if (!ok || empty) discard_outputs(options, wav_opened);
+    else ok = place_outputs();
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
-    ok = ok && wrote_a_frame(options);
-    // A stream stopped before its first frame has not even its header.
-    if (ok && pool_written() == 0) output_discard();
-    if (!ok) {
-        discard_outputs();
-        return 1;
+    if (!ok) return 1;
+    if (empty) {
+        std::fprintf(stderr, "marivane-capture: interrupted before the first frame: nothing written\n");
+        return 128 + run.stop_signal;
     }
-    if (!place_outputs()) return 1;
     if (cut == StreamWrite::reader_gone) {
         std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");
         return 1;

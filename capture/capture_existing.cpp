@@ -1,4 +1,5 @@
 #include "capture/capture_existing.h"
+#include "capture/capture_output.h"
 #include "platform/i_output_file.h"
 
 #include <cstdio>
@@ -80,9 +81,13 @@ bool clear_earlier_outputs(const CaptureOptions& options)
             problems.push_back(problem);
     for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
     if (!problems.empty()) return false;
-    // Only now that nothing is refused: the old frames go. The video and the WAV are
-    // replaced only by their new files once whole (StagedFile).
+    // Only now that nothing is refused: the old frames go, and the WAV a live stream's
+    // reader takes as it grows. The video and any other WAV are replaced only by
+    // their new files once whole (StagedFile).
     bool removed = true;
     for (const fs::path& path : old_frames) removed = remove_entry(path) && removed;
+    if (!options.audio_path.empty() && output_read_live(options) &&
+        i_path_kind(options.audio_path.c_str()) == PathKind::file)
+        removed = remove_entry(options.audio_path) && removed;
     return removed;
 }

@@ -146,6 +146,12 @@ bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 
 } // namespace
 
+bool output_read_live(const CaptureOptions& options)
+{
+    const std::string& path = options.video_path;
+    return path == "-" || (!path.empty() && i_path_kind(path.c_str()) == PathKind::device);
+}
+
 bool output_open(const CaptureOptions& options)
 {
     folder = options.out_dir;
