@@ -193,6 +193,8 @@ TEST_P(CaptureFilesTest, LeavesWholeFilesOrNone)
     ASSERT_GT(tool, 0);
     if (c.end == End::signal) {
         EXPECT_TRUE(wait_for_growth(dir, c.watched, c.watch_bytes)) << c.label;
+        // Until the new file is whole the earlier one stays.
+        for (const char* name : c.planted) EXPECT_EQ(read_text(dir / name), earlier) << c.label << ": " << name;
         kill(tool, signal);
     }
     int status = wait_status(tool);
