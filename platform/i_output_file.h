@@ -1,5 +1,6 @@
 // Output files for the capture: made new, never through a link and never over an
-// existing file, and the few questions about paths and streams the tool asks.
+// existing file (a whole staged one replaces it only when asked), and the few
+// questions about paths and streams the tool asks.
 #pragma once
 #include <cstdint>
 #include <cstdio>
