@@ -135,6 +135,14 @@ std::vector<std::string> entries_of(const fs::path& folder)
 
 const std::string frames_100k = "100000";
 
+// A fault has its way once the temporary files are gone: the default's status, or
+// AddressSanitizer's report and its exit status.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int fault_status = 1;
+#else
+constexpr int fault_status = 128 + SIGSEGV;
+#endif
+
 const FilesCase files_cases[] = {
     // Every signal whose default ends the process stops the run as SIGTERM does.
     {"SIGQUIT", {}, {"--video", "v.mp4", "--audio", "m.wav", "--frames", frames_100k}, End::signal, SIGQUIT, "v.mp4",
@@ -157,6 +165,8 @@ const FilesCase files_cases[] = {
      1'000'000, 0, "", {{"v.mp4", Left::nothing}, {"m.wav", Left::nothing}}},
     {"SIGKILL with -y", {"v.y4m", "m.wav"}, {"-y", "--video", "v.y4m", "--audio", "m.wav", "--frames", frames_100k},
      End::signal, SIGKILL, "v.y4m", 20'000'000, 0, "", {{"v.y4m", Left::earlier}, {"m.wav", Left::earlier}}},
+    {"SIGSEGV", {"m.wav"}, {"-y", "--video", "v.mp4", "--audio", "m.wav", "--frames", frames_100k}, End::signal, SIGSEGV,
+     "v.mp4", 1'000'000, fault_status, "", {{"v.mp4", Left::nothing}, {"m.wav", Left::earlier}}},
     // A failed run leaves the earlier files as they were.
     {"file size limit with -y", {"v.mp4", "m.wav"},
      {"-y", "--video", "v.mp4", "--audio", "m.wav", "--frames", "3000"}, End::file_size_limit, 0, nullptr, 0, 1,
