@@ -5,7 +5,8 @@
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_size.h"
-#include "capture/path_text.h"
+#include "platform/path_text.h"
+#include "capture/staged_outputs.h"
 #include "capture/video_encoder.h"
 #include "app/intro.h"
 #include "display/display.h"
@@ -33,6 +34,8 @@ struct CaptureRun {
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
+    StagedFile wav;       // the WAV under its hidden name until the run is whole, or
+    bool live_wav = false; // under its own, for the reader of the stream
 };
 
 CaptureRun run;
@@ -119,12 +122,35 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
     return false;
 }
 
-// A WAV made for a run that failed holds no music to trust.
-void discard_wav(const CaptureOptions& options, bool opened)
+// A WAV file is written under a hidden name; a device, or the WAV that the reader
+// of a live stream takes as it grows, directly.
+bool open_wav(const CaptureOptions& options)
 {
-    if (!opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
+    const char* path = options.audio_path.c_str();
+    run.live_wav = output_read_live(options) && i_path_kind(path) != PathKind::device;
+    if (run.live_wav || i_path_kind(path) == PathKind::device) return headless_audio_write_wav(path);
+    std::FILE* file = open_staged(options.audio_path, options.overwrite, false, "audio file", run.wav);
+    return file && headless_audio_write_wav_into(file, path);
+}
+
+// Nothing of a run that failed or wrote no frame takes a name: neither holds music to trust.
+void discard_outputs(const CaptureOptions& options, bool wav_opened)
+{
+    output_discard();
+    i_drop_file(run.wav);
+    if (!run.live_wav || !wav_opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
     std::error_code ignored;
     std::filesystem::remove(path_of(options.audio_path), ignored);
+}
+
+// The video, then the WAV, take their names.
+bool place_outputs()
+{
+    if (!output_place()) {
+        i_drop_file(run.wav);
+        return false;
+    }
+    return place_staged(run.wav);
 }
 
 // The stream's reader went away (reader_gone) or stopped reading at a stop signal
@@ -151,7 +177,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     // The music goes to the encoded video as it is mixed.
     if (video_format_encoded(video_format_of(options.video_path))) headless_audio_listen(video_encoder_take_samples);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
-    wav_opened = run.audio && headless_audio_write_wav(options.audio_path.c_str());
+    wav_opened = run.audio && open_wav(options);
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
     if (pool_start(pool_setup_for(options))) return true;
@@ -166,12 +192,21 @@ uint64_t written_samples(uint32_t frames)
            sound_frames_for_presents(run.skip, headless.rate);
 }
 
-// An intro that closed before --from's frame leaves nothing to write: a mistake to say.
-bool reached_from()
+// An intro that closed before the first frame to write leaves nothing: a mistake
+// to say (a stop signal is not one).
+bool wrote_a_frame(const CaptureOptions& options)
 {
-    if (run.skip == 0 || pool_written() > 0 || run.stop_signal != 0) return true;
-    std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
-                 headless.presents, run.skip + 1);
+    if (pool_written() > 0 || run.stop_signal != 0) return true;
+    if (run.skip > 0) {
+        std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
+                     headless.presents, run.skip + 1);
+    } else if (!options.presses.empty()) {
+        std::fprintf(stderr, "marivane-capture: no frame written: the press at frame %u (--press, --press-at) ends the "
+                             "intro before its first frame is shown\n",
+                     *std::min_element(options.presses.begin(), options.presses.end()));
+    } else {
+        std::fprintf(stderr, "marivane-capture: no frame written: the intro closed before its first frame\n");
+    }
     return false;
 }
 
@@ -180,16 +215,15 @@ bool reached_from()
 int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
-    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0};
+    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0, {}, false};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
     if (!start_outputs(options, wav_opened)) {
         output_close();
         headless_audio_listen(nullptr);
-        output_discard();
         if (wav_opened) headless_audio_finish();
-        discard_wav(options, wav_opened);
+        discard_outputs(options, wav_opened);
         i_release_stop_signals();
         // Stopped while a named pipe waited for its reader: nothing was made.
         if (output_stream_end() != StreamWrite::stopped) return 1;
@@ -207,14 +241,19 @@ int run_capture(const CaptureOptions& options)
     // The frames made after the last one written are lost, and so are their samples.
     uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(pool_written());
     if (run.audio) ok = headless_audio_finish(kept) && ok;
+    // A stream's reader that went or stalled took what there was, even nothing.
+    bool cut_short = cut != StreamWrite::done;
+    ok = ok && (cut_short || wrote_a_frame(options));
+    // Stopped before its first frame: nothing to keep, and the earlier files stay.
+    bool empty = ok && pool_written() == 0 && !cut_short;
+    if (!ok || empty) discard_outputs(options, wav_opened);
+    else ok = place_outputs();
     // A signal after the last frame was taken changes nothing: the run is complete.
     i_release_stop_signals();
-    ok = ok && reached_from();
-    // A stream stopped before its first frame has not even its header.
-    if (!ok || pool_written() == 0) output_discard();
-    if (!ok) {
-        discard_wav(options, wav_opened);
-        return 1;
+    if (!ok) return 1;
+    if (empty) {
+        std::fprintf(stderr, "marivane-capture: interrupted before the first frame: nothing written\n");
+        return 128 + run.stop_signal;
     }
     if (cut == StreamWrite::reader_gone) {
         std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");

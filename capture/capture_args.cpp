@@ -2,6 +2,7 @@
 // names the option and the value for each thing that can be wrong.
 #include "capture/capture.h"
 #include "capture/capture_size.h"
+#include "platform/i_output_file.h"
 
 #include <charconv>
 #include <cstring>
@@ -236,7 +237,9 @@ std::string check_combination(const CaptureOptions& options)
             return "--press " + std::to_string(press) + " comes after the last frame (" +
                    (options.duration ? "the end of --duration, frame " : "--frames ") + std::to_string(options.frames) +
                    ")";
-    if (!options.audio_path.empty() && options.audio_path == options.video_path)
+    // By what the names are, not how they are spelt (./a.mkv, a link to it).
+    if (!options.audio_path.empty() && !options.video_path.empty() && options.video_path != "-" &&
+        i_same_file(options.audio_path.c_str(), options.video_path.c_str()))
         return "--audio and --video name the same file";
     return {};
 }

@@ -1,5 +1,5 @@
 #include "capture/capture_command.h"
-#include "capture/path_text.h"
+#include "platform/path_text.h"
 #include "platform/i_command_line.h"
 
 #include <filesystem>

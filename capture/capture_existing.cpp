@@ -1,5 +1,6 @@
 #include "capture/capture_existing.h"
-#include "capture/path_text.h"
+#include "platform/path_text.h"
+#include "capture/capture_output.h"
 #include "platform/i_output_file.h"
 
 #include <cstdio>
@@ -81,10 +82,13 @@ bool clear_earlier_outputs(const CaptureOptions& options)
             problems.push_back(problem);
     for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
     if (!problems.empty()) return false;
-    // Only now that nothing is refused: the old frames and files go.
+    // Only now that nothing is refused: the old frames go, and the WAV a live stream's
+    // reader takes as it grows. The video and any other WAV are replaced only by
+    // their new files once whole (StagedFile).
     bool removed = true;
     for (const fs::path& path : old_frames) removed = remove_entry(path) && removed;
-    for (const NamedFile& file : files)
-        if (i_path_kind(file.path.c_str()) == PathKind::file) removed = remove_entry(file.path) && removed;
+    if (!options.audio_path.empty() && output_read_live(options) &&
+        i_path_kind(options.audio_path.c_str()) == PathKind::file)
+        removed = remove_entry(path_of(options.audio_path)) && removed;
     return removed;
 }

@@ -1,7 +1,8 @@
 #include "capture/capture_output.h"
 #include "capture/capture_size.h"
-#include "capture/path_text.h"
+#include "platform/path_text.h"
 #include "capture/png_frames.h"
+#include "capture/staged_outputs.h"
 #include "capture/video_encoder.h"
 #include "capture/y4m_frames.h"
 #include "platform/headless/headless.h"
@@ -21,7 +22,8 @@ FrameLayout layout;
 bool sized = false; // --size: RGB PNGs, as the margins need a black the palette may lack
 std::FILE* stream = nullptr;
 std::string stream_name;
-std::string made_file; // the video file this run created, to remove if the run fails
+StagedFile video_file; // the video under its hidden name until the run is whole
+std::vector<std::string> made_folders; // the --out folders this run made, the deepest first
 bool header_written = false;
 VideoFormat format = VideoFormat::y4m;
 StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
@@ -31,8 +33,22 @@ void report_failure(const char* what, const std::string& name, int error)
     std::fprintf(stderr, "marivane-capture: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
 }
 
+// The folders that do not exist yet, the deepest first: a run that writes no frame
+// takes them away again.
+void note_missing_folders(const std::string& dir)
+{
+    made_folders.clear();
+    std::error_code error;
+    for (std::filesystem::path at = path_of(dir); !at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, error));
+         at = at.parent_path()) {
+        made_folders.push_back(name_of(at));
+        if (at == at.parent_path()) break;
+    }
+}
+
 bool prepare_folder(const std::string& dir)
 {
+    note_missing_folders(dir);
     std::error_code error;
     std::filesystem::create_directories(path_of(dir), error);
     if (!error && std::filesystem::is_directory(path_of(dir), error) && i_folder_writable(dir.c_str())) return true;
@@ -41,7 +57,7 @@ bool prepare_folder(const std::string& dir)
     return false;
 }
 
-bool open_stream(const std::string& path)
+bool open_stream(const std::string& path, bool overwrite)
 {
     if (path == "-" && i_is_terminal(stdout)) {
         std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
@@ -53,19 +69,21 @@ bool open_stream(const std::string& path)
         return true;
     }
     // A device or a named pipe is written into; anything else is made new.
-    bool device = i_path_kind(path.c_str()) == PathKind::device;
+    if (i_path_kind(path.c_str()) != PathKind::device) {
+        stream = open_staged(path, overwrite, false, "video file", video_file);
+        return stream != nullptr;
+    }
     errno = 0;
-    stream = device ? i_open_device(path.c_str()) : i_create_new_file(path.c_str());
+    stream = i_open_device(path.c_str());
     // A named pipe whose reader never came, and a stop signal: not a failure.
-    if (!stream && device && errno == EINTR && i_stop_signal() != 0) stream_end = StreamWrite::stopped;
+    if (!stream && errno == EINTR && i_stop_signal() != 0) stream_end = StreamWrite::stopped;
     else if (!stream) report_failure("create the video file", stream_name, errno);
-    if (stream && !device) made_file = path;
     return stream != nullptr;
 }
 
 // An encoded video is a new file of its own: its muxer seeks back and reads what it
 // wrote, which no device or pipe allows.
-bool open_encoded(const std::string& path)
+bool open_encoded(const std::string& path, bool overwrite)
 {
     stream_name = path;
     if (i_path_kind(path.c_str()) == PathKind::device) {
@@ -74,14 +92,8 @@ bool open_encoded(const std::string& path)
                      path.c_str());
         return false;
     }
-    errno = 0;
-    stream = i_create_new_file_to_update(path.c_str());
-    if (!stream) {
-        report_failure("create the video file", stream_name, errno);
-        return false;
-    }
-    made_file = path;
-    return video_encoder_open(stream, path, format, headless.rate);
+    stream = open_staged(path, overwrite, true, "video file", video_file);
+    return stream && video_encoder_open(stream, path, format, headless.rate);
 }
 
 // A reader that went away or stopped reading is for the run to tell, not a write error.
@@ -135,18 +147,26 @@ bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 
 } // namespace
 
+bool output_read_live(const CaptureOptions& options)
+{
+    const std::string& path = options.video_path;
+    return path == "-" || (!path.empty() && i_path_kind(path.c_str()) == PathKind::device);
+}
+
 bool output_open(const CaptureOptions& options)
 {
     folder = options.out_dir;
     layout = capture_layout(options);
     sized = options.size_width > 0;
     stream = nullptr;
-    made_file.clear();
+    video_file = {};
+    made_folders.clear();
     header_written = false;
     stream_end = StreamWrite::done;
     format = video_format_of(options.video_path);
     if (options.video_path.empty()) return prepare_folder(folder);
-    return video_format_encoded(format) ? open_encoded(options.video_path) : open_stream(options.video_path);
+    return video_format_encoded(format) ? open_encoded(options.video_path, options.overwrite)
+                                        : open_stream(options.video_path, options.overwrite);
 }
 
 EncodeFrame output_encoder()
@@ -181,12 +201,18 @@ StreamWrite output_stream_end()
     return stream_end;
 }
 
+bool output_place()
+{
+    return place_staged(video_file);
+}
+
 void output_discard()
 {
-    if (made_file.empty()) return;
+    i_drop_file(video_file);
+    // Only an empty folder goes.
     std::error_code ignored;
-    std::filesystem::remove(path_of(made_file), ignored);
-    made_file.clear();
+    for (const std::string& made : made_folders) std::filesystem::remove(path_of(made), ignored);
+    made_folders.clear();
 }
 
 std::string frame_file_name(uint32_t index)

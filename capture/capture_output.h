@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The y4m stream goes to standard output or into a device or pipe: an encoder at the
+// other end reads it, and the WAV, as they are written, so the WAV is written under
+// its own name and not moved there at the end.
+bool output_read_live(const CaptureOptions& options);
 // Makes the folder or opens the stream; false (and why on stderr) when it cannot.
 bool output_open(const CaptureOptions& options);
 // The encoder and the writer for the pool, as output_open chose them.
@@ -22,8 +26,12 @@ WriteFrame output_writer();
 StreamWrite output_stream_end();
 // Flushes and closes the stream; false if that fails.
 bool output_close();
-// After a failed run: removes the video file if this run made it (a device or
-// standard output is left alone), so no cut-off stream stays behind.
+// After the close of a whole run (an interrupted one too): the video file, written
+// under a hidden name, takes its own; false (and why on stderr) when it cannot.
+bool output_place();
+// After a failed run or one that wrote no frame: removes the video file this run
+// made (a device or standard output is left alone), so no cut-off stream stays
+// behind, and the --out folders it made, if they are empty.
 void output_discard();
 
 // "frame_000001.png" for frame 1.

@@ -1,8 +1,10 @@
 // Output files for the capture: made new, never through a link and never over an
-// existing file, and the few questions about paths and streams the tool asks.
+// existing file (a whole staged one replaces it only when asked), and the few
+// questions about paths and streams the tool asks.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 enum class PathKind {
     missing,
@@ -34,6 +36,37 @@ std::FILE* i_open_device(const char* path);
 // A new file where nothing is, else the device or pipe that is there; null (errno
 // says why) for an existing file, link or folder.
 std::FILE* i_open_output(const char* path);
+
+// A file that takes its name only once whole: written under a hidden name in the
+// same folder (".NAME.XXXXXX", made new and never through a link) and moved to the
+// name at the end, so that no end of the run, a failure, a signal or SIGKILL, leaves
+// a part of one there, and an earlier file goes only when the new one is complete.
+struct StagedFile {
+    std::string path;   // the name asked for
+    std::string hidden; // where it is written meanwhile; empty once placed or dropped
+    bool replace = false;
+    // The file at `path` when it was staged: another one there at the move is
+    // another run's, written meanwhile.
+    bool found = false;
+    uint64_t volume = 0, index = 0;
+};
+// Opens the hidden file ("wb", or with `to_update` "w+b" unbuffered, as above); null
+// and errno on failure. `replace`: the move may replace a file at the name.
+std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, StagedFile& staged);
+enum class FilePlaced {
+    placed,
+    replaced_other, // with replace: over a file that came to the name after the start
+    taken,          // without replace: something came to the name meanwhile; this file is removed
+    failed,         // errno says why; this file is removed
+};
+// Moves the closed hidden file to its name: never over anything unless `replace`.
+FilePlaced i_place_file(StagedFile& staged);
+// Removes the hidden file, for a run that failed or wrote nothing.
+void i_drop_file(StagedFile& staged);
+
+// True when the two names are one file: the same file where they exist, the same
+// folder and name where not (however the paths are spelt).
+bool i_same_file(const char* first, const char* second);
 
 // True when the process may make files in the folder.
 bool i_folder_writable(const char* path);

@@ -1,5 +1,7 @@
 // The requests to stop that reach a long run from outside: Ctrl+C (SIGINT), SIGTERM,
-// and SIGHUP when the terminal goes away. The handler only notes the signal; the run
+// SIGHUP when the terminal goes away, and on POSIX every other signal whose default
+// would end the process (SIGQUIT, SIGXCPU at the CPU time limit, SIGUSR1, the
+// real-time ones...), but a fault's and a write's. The handler only notes the signal; the run
 // looks at it between frames and ends there in good order, and a wait for someone
 // else (a pipe's reader) gives way to it.
 #pragma once

@@ -116,6 +116,19 @@ inline WavFile read_wav(const fs::path& path)
     return wav;
 }
 
+// Where a run writes `name` in `dir` until it is whole (".NAME.XXXXXX" beside it), or
+// the name itself when no such file is there.
+inline fs::path being_written(const fs::path& dir, const std::string& name)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (entry.size() == name.size() + 8 && entry.compare(0, name.size() + 2, "." + name + ".") == 0)
+            return it->path();
+    }
+    return dir / name;
+}
+
 // A folder of its own for each test, gone afterwards.
 class CaptureRunTest : public ::testing::Test {
 protected:

@@ -59,10 +59,12 @@ TEST_F(CaptureRunTest, AStopSignalEndsTheRunWithWholeFiles)
         pid_t child = start_tool(dir, arguments);
         ASSERT_GT(child, 0);
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(dir / c.sign_of_progress) && std::chrono::steady_clock::now() < give_up)
+        // The files take their names at the end: until then they are hidden beside them.
+        while (!fs::exists(being_written(dir, c.sign_of_progress)) && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         // The stream's run is under way once a few frames are out.
-        while (fs::exists(dir / "v.y4m") && fs::file_size(dir / "v.y4m") < 20'000'000 &&
+        std::error_code missing;
+        while (fs::file_size(being_written(dir, "v.y4m"), missing) < 20'000'000 && !missing &&
                std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         kill(child, c.signal);

@@ -240,7 +240,8 @@ TEST_F(CaptureRunTest, AnInterruptedMp4PlaysToItsLastFrame)
     // Well under way: past the opening, whose frames take few bytes.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     std::error_code missing;
-    while ((fs::file_size(dir / "v.mp4", missing) < 2'000'000 || missing) && std::chrono::steady_clock::now() < give_up)
+    while ((fs::file_size(being_written(dir, "v.mp4"), missing) < 2'000'000 || missing) &&
+           std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(child, SIGINT);
     int status = 0;

@@ -4,7 +4,9 @@ set(marivane_root ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_executable(sound_test ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
   ${marivane_root}/platform/headless/audio_headless.cpp ${marivane_root}/platform/output_file.cpp
-  ${marivane_root}/platform/posix/output_file_posix.cpp ${marivane_root}/platform/posix/stop_signal_posix.cpp)
+  ${marivane_root}/platform/posix/output_file_posix.cpp ${marivane_root}/platform/posix/stop_signal_posix.cpp
+  ${marivane_root}/platform/posix/end_signal_list.cpp ${marivane_root}/platform/posix/fault_signals.cpp
+  ${marivane_root}/platform/posix/temp_file_posix.cpp)
 target_link_libraries(sound_test PRIVATE marivane_sound GTest::gtest_main)
 # Modules found by fuzzing are among the cases.
 target_compile_definitions(sound_test PRIVATE MARIVANE_FUZZ_REGRESSIONS="${CMAKE_CURRENT_LIST_DIR}/fuzz/regressions")

@@ -119,18 +119,26 @@ void headless_audio_name_program(const char* name)
 
 bool headless_audio_write_wav(const char* path)
 {
+    // A new file (never over another one nor through a link), or a device.
+    std::FILE* file = i_open_output(path);
+    if (file) return headless_audio_write_wav_into(file, path);
+    int error = errno;
+    headless_audio_write_wav_into(nullptr, path);
+    errno = error;
+    fail("cannot create the audio file");
+    return false;
+}
+
+bool headless_audio_write_wav_into(std::FILE* file, const char* name)
+{
     finish_wav(all_frames);
-    wav_path = path;
+    wav_path = name;
     wav_ok = true;
     completed = false;
     data_bytes = 0;
     skip_frames = 0;
-    // A new file (never over another one nor through a link), or a device.
-    wav_file = i_open_output(path);
-    if (!wav_file) {
-        fail("cannot create the audio file");
-        return false;
-    }
+    wav_file = file;
+    if (!wav_file) return false;
     // A placeholder until the close knows the sizes.
     if (!write_header(0)) fail("cannot write the audio file");
     return true;

@@ -3,6 +3,7 @@
 // capture's video). Without either the output does not open and nothing is mixed at all.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // The program named at the start of every line on standard error ("marivane").
 void headless_audio_name_program(const char* name);
@@ -10,6 +11,9 @@ void headless_audio_name_program(const char* name);
 // a line on standard error) when it cannot be created. Something already at the
 // name is never replaced nor followed if it is a link; only a device is written into.
 bool headless_audio_write_wav(const char* path);
+// The same into a file already open for writing (the capture's, under a hidden name),
+// which the finish closes; `name` is for the messages.
+bool headless_audio_write_wav_into(std::FILE* file, const char* name);
 // The first `frames` sample frames mixed are left out of the file (the capture's
 // frames before --from); set after headless_audio_write_wav, which clears it.
 void headless_audio_skip(uint64_t frames);

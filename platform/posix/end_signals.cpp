@@ -5,7 +5,8 @@
 #include "platform/posix/end_signals.h"
 #include "platform/end_latch.h"
 #include "platform/i_end_request.h"
-#include "platform/posix/temp_files_posix.h"
+#include "platform/posix/end_signal_list.h"
+#include "platform/posix/fault_signals.h"
 #include "platform/posix/write_signals.h"
 
 #include <cerrno>
@@ -19,30 +20,9 @@
 
 namespace {
 
-// Every catchable signal whose default ends the process, but the write signals
-// (ignored) and the faults: a request from outside to end. The real-time ones follow.
-constexpr int named_end_signals[] = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
-// What the program did wrong, or was told it did: the status and core stay true.
-constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// A fault may be a stack overflow: its handler runs on a stack of its own.
-constexpr size_t fault_stack_size = 64 * 1024;
-
 struct EndSignals {
     int wake_pipe[2] = {-1, -1};
     sigset_t set{};
-    // The action each fault signal had before, which it gets back when it comes.
-    struct sigaction before_fault[NSIG] = {};
-    alignas(16) char fault_stack[fault_stack_size] = {};
 };
 EndSignals signals;
 
@@ -57,54 +37,10 @@ void on_end_signal(int number)
     errno = saved_errno;
 }
 
-// Only async-signal-safe calls. A signal sent (kill, abort) is delivered again once
-// this returns; a real fault repeats at the same instruction. Either way the action
-// found at start-up (the default, or a sanitizer's report) takes it.
-void on_fault_signal(int number)
-{
-    remove_temp_files_now();
-    sigaction(number, &signals.before_fault[number], nullptr);
-    raise(number);
-}
-
-void fill_end_set(sigset_t& set)
-{
-    sigemptyset(&set);
-    for (int number : named_end_signals) sigaddset(&set, number);
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
-}
-
 template <typename Action> void for_each_end_signal(Action action)
 {
     for (int number = 1; number < NSIG; ++number)
         if (sigismember(&signals.set, number) == 1) action(number);
-}
-
-void use_fault_stack()
-{
-    stack_t current{};
-    // A sanitizer may have given the thread one already.
-    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-    stack_t own{};
-    own.ss_sp = signals.fault_stack;
-    own.ss_size = sizeof signals.fault_stack;
-    sigaltstack(&own, nullptr);
-}
-
-void catch_fault_signals()
-{
-    use_fault_stack();
-    struct sigaction action {};
-    action.sa_handler = on_fault_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_ONSTACK;
-    for (int number : fault_signals) {
-        struct sigaction& before = signals.before_fault[number];
-        if (sigaction(number, nullptr, &before) != 0) continue;
-        // Ignored by whoever started us: stays so.
-        if (before.sa_handler == SIG_IGN) continue;
-        sigaction(number, &action, nullptr);
-    }
 }
 
 int64_t now_ms()
@@ -120,7 +56,7 @@ void catch_end_signals()
 {
     if (signals.wake_pipe[0] >= 0) return;
     if (pipe2(signals.wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signals.wake_pipe[0] = signals.wake_pipe[1] = -1;
-    fill_end_set(signals.set);
+    fill_end_signal_set(signals.set);
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     action.sa_mask = signals.set;
@@ -159,7 +95,7 @@ bool wait_for_fd_or_end(int fd, int milliseconds)
 void default_signals_in_child()
 {
     for_each_end_signal([](int number) { signal(number, SIG_DFL); });
-    for (int number : fault_signals) sigaction(number, &signals.before_fault[number], nullptr);
+    default_fault_signals();
     default_write_signals();
 }
 

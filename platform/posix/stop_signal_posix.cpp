@@ -1,8 +1,11 @@
-// POSIX stop signals: a handler that stores the number and wakes the waits through a
+// POSIX stop signals, every signal that asks from outside for the end
+// (end_signal_list.h), SIGINT, SIGTERM and SIGHUP among them: a handler that stores the number and wakes the waits through a
 // pipe, installed with SA_RESTART so that a blocking write in progress (the WAV into a
 // named pipe) goes on instead of failing. Waits that a signal must end (for a pipe's
 // reader) poll on that pipe instead of relying on an interrupted call.
 #include "platform/i_stop_signal.h"
+#include "platform/posix/end_signal_list.h"
+#include "platform/posix/fault_signals.h"
 #include "platform/posix/stop_signal_pipe.h"
 
 #include <atomic>
@@ -15,8 +18,6 @@
 
 namespace {
 
-constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int stop_signal_count = sizeof stop_signals / sizeof stop_signals[0];
 // Without the pipe a wait looks at the noted signal this often.
 constexpr int fallback_look_ms = 5;
 
@@ -25,8 +26,9 @@ std::atomic<int> noted_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 struct StopHandling {
-    struct sigaction before[stop_signal_count] = {};
-    bool caught[stop_signal_count] = {};
+    // Indexed by the signal's number: every end signal is a stop signal.
+    struct sigaction before[NSIG] = {};
+    bool caught[NSIG] = {};
     int pipe_read = -1; // made once, kept for the process
     int pipe_write = -1;
 };
@@ -74,14 +76,19 @@ void i_catch_stop_signals()
     struct sigaction action {};
     action.sa_handler = note_signal;
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < stop_signal_count; ++i) {
-        stop.caught[i] = false;
-        if (sigaction(stop_signals[i], nullptr, &stop.before[i]) != 0) continue;
+    sigset_t stop_signals;
+    fill_end_signal_set(stop_signals);
+    action.sa_mask = stop_signals;
+    for (int number = 1; number < NSIG; ++number) {
+        stop.caught[number] = false;
+        if (sigismember(&stop_signals, number) != 1) continue;
+        if (sigaction(number, nullptr, &stop.before[number]) != 0) continue;
         // An ignored signal stays ignored (nohup keeps SIGHUP away on purpose).
-        if (stop.before[i].sa_handler == SIG_IGN) continue;
-        stop.caught[i] = sigaction(stop_signals[i], &action, nullptr) == 0;
+        if (stop.before[number].sa_handler == SIG_IGN) continue;
+        stop.caught[number] = sigaction(number, &action, nullptr) == 0;
     }
+    // A fault still removes the temporary files (the music's module) on its way.
+    catch_fault_signals();
 }
 
 int i_stop_signal()
@@ -108,7 +115,7 @@ int stop_signal_fd()
 
 void i_release_stop_signals()
 {
-    for (int i = 0; i < stop_signal_count; ++i)
-        if (stop.caught[i]) sigaction(stop_signals[i], &stop.before[i], nullptr);
+    for (int number = 1; number < NSIG; ++number)
+        if (stop.caught[number]) sigaction(number, &stop.before[number], nullptr);
     for (bool& caught : stop.caught) caught = false;
 }

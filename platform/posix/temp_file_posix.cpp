@@ -13,6 +13,7 @@
 
 namespace {
 
+// The music's module, and the capture's video and WAV under their hidden names.
 constexpr int max_remembered = 4;
 
 // A path a signal handler may read: it only looks at a slot marked ready, and the
@@ -94,6 +95,16 @@ void i_remove_file(const std::string& path)
 {
     if (path.empty()) return;
     unlink(path.c_str());
+    forget(path);
+}
+
+void remember_temp_file(const char* path)
+{
+    remember(path);
+}
+
+void forget_temp_file(const char* path)
+{
     forget(path);
 }
 

@@ -6,3 +6,7 @@
 // Removes every temporary file made and not yet removed. Async-signal-safe: only
 // unlink, on paths prepared when the files were made; safe from any thread.
 void remove_temp_files_now();
+// An output under its hidden name until it is placed (i_stage_file): removed as well
+// by remove_temp_files_now until forgotten.
+void remember_temp_file(const char* path);
+void forget_temp_file(const char* path);

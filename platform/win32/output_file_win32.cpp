@@ -1,6 +1,9 @@
 // Windows output files: CREATE_NEW, which never opens what is already there, and
 // never through a reparse point (a symbolic link or junction planted in the folder).
+// A staged file takes its name with MoveFileExW, which replaces a file there only
+// with MOVEFILE_REPLACE_EXISTING.
 #include "platform/i_output_file.h"
+#include "platform/win32/errno_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <cerrno>
@@ -12,25 +15,10 @@
 
 namespace {
 
-int errno_of(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return EACCES;
-    case ERROR_DISK_FULL: return ENOSPC;
-    default: return EIO;
-    }
-}
-
 std::FILE* stream_of(HANDLE handle, int flags = _O_WRONLY, const char* mode = "wb")
 {
     if (handle == INVALID_HANDLE_VALUE) {
-        errno = errno_of(GetLastError());
+        errno = errno_of_windows_error(GetLastError());
         return nullptr;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
@@ -54,7 +42,107 @@ bool names_device(const std::wstring& path)
     return false;
 }
 
+// Tries before giving up on a folder full of names like ours.
+constexpr int name_tries = 100;
+
+struct Staging {
+    uint64_t seed = 0;
+};
+Staging staging;
+
+uint64_t next_random()
+{
+    if (staging.seed == 0) {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        staging.seed = uint64_t(now.QuadPart) ^ (uint64_t(GetCurrentProcessId()) << 40);
+    }
+    // splitmix64: every name different within a run, and unlike another run's.
+    uint64_t z = (staging.seed += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+std::string hidden_name(const std::string& path)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    size_t slash = path.find_last_of("/\\:");
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = folder + "." + base + ".";
+    uint64_t bits = next_random();
+    for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
+    return name;
+}
+
+// The volume and file index of a plain file at `path` (not a folder nor a link).
+bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    HANDLE handle = CreateFileW(wide_from_utf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool known = GetFileInformationByHandle(handle, &info) != 0 &&
+                 !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    CloseHandle(handle);
+    if (!known) return false;
+    volume = info.dwVolumeSerialNumber;
+    index = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return true;
+}
+
 } // namespace
+
+std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, StagedFile& staged)
+{
+    staged = {};
+    staged.path = path;
+    staged.replace = replace;
+    staged.found = identity_of(path, staged.volume, staged.index);
+    DWORD access = to_update ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+    for (int attempt = 0; attempt < name_tries; ++attempt) {
+        std::string hidden = hidden_name(path);
+        HANDLE handle = CreateFileW(wide_from_utf8(hidden).c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        std::FILE* file = to_update ? stream_of(handle, _O_RDWR, "w+b") : stream_of(handle);
+        if (!file) {
+            if (handle != INVALID_HANDLE_VALUE) DeleteFileW(wide_from_utf8(hidden).c_str());
+            return nullptr;
+        }
+        if (to_update) std::setvbuf(file, nullptr, _IONBF, 0);
+        staged.hidden = hidden;
+        return file;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+FilePlaced i_place_file(StagedFile& staged)
+{
+    if (staged.hidden.empty()) return FilePlaced::placed;
+    uint64_t volume = 0, index = 0;
+    bool other = staged.replace && identity_of(staged.path, volume, index) &&
+                 (!staged.found || volume != staged.volume || index != staged.index);
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (staged.replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(wide_from_utf8(staged.hidden).c_str(), wide_from_utf8(staged.path).c_str(), flags)) {
+        int error = errno_of_windows_error(GetLastError());
+        i_drop_file(staged);
+        errno = error;
+        return error == EEXIST ? FilePlaced::taken : FilePlaced::failed;
+    }
+    staged.hidden.clear();
+    return other ? FilePlaced::replaced_other : FilePlaced::placed;
+}
+
+void i_drop_file(StagedFile& staged)
+{
+    if (staged.hidden.empty()) return;
+    DeleteFileW(wide_from_utf8(staged.hidden).c_str());
+    staged.hidden.clear();
+}
 
 PathKind i_path_kind(const char* path)
 {

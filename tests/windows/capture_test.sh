@@ -70,6 +70,14 @@ rc=$?
 [ "$rc" = 1 ] && [ "$(sha1sum video.y4m)" = "$before" ] && grep -q video.y4m again.log \
     && pass "an existing video file is not written over: $(head -n1 again.log | tr -d '\r')" \
     || fail "existing file: exit $rc, $(head -n1 again.log)"
+# --overwrite: the new file, written under a hidden name, takes the old one's place
+# once whole (MoveFileExW), and nothing is left under the hidden name.
+wine "$windows_capture" --frames 3 --video video.y4m --audio music.wav -y > replace.log 2>&1
+rc=$?
+[ "$rc" = 0 ] && [ "$(sha1sum video.y4m)" != "$before" ] && [ "$(stat -c %s video.y4m)" -lt 5000000 ] &&
+    [ -z "$(ls -A | grep '^\.')" ] \
+    && pass "--overwrite replaces the video and the WAV with whole new ones, nothing hidden left" \
+    || fail "--overwrite: exit $rc, $(head -n1 replace.log), left: $(ls -A | grep '^\.')"
 wine "$windows_capture" --frames 3 --video NUL > nul.log 2>&1
 rc=$?
 [ "$rc" = 0 ] && pass "the NUL device takes a video stream" || fail "NUL: exit $rc, $(head -n1 nul.log)"

@@ -1,0 +1,139 @@
+// POSIX staged files: the hidden name made with O_EXCL|O_NOFOLLOW (mode 0666 less the
+// umask, as the file would have had under its own name), the move a rename: with
+// RENAME_NOREPLACE where nothing may be replaced, else link and unlink, which fail
+// alike when the name is taken.
+#include "platform/i_output_file.h"
+#include "platform/posix/temp_files_posix.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Tries before giving up on a folder full of names like ours.
+constexpr int name_tries = 100;
+// Room for ".", "." and the six characters within a file name's longest.
+constexpr size_t longest_base = NAME_MAX - 8;
+
+struct Staging {
+    uint64_t seed = 0;
+};
+Staging staging;
+
+uint64_t next_random()
+{
+    if (staging.seed == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        staging.seed = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^ (uint64_t(getpid()) << 40);
+    }
+    // splitmix64: every name different within a run, and unlike another run's.
+    uint64_t z = (staging.seed += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+std::string hidden_name(const std::string& path)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > longest_base) base.resize(longest_base);
+    std::string name = folder + "." + base + ".";
+    uint64_t bits = next_random();
+    for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
+    return name;
+}
+
+bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    volume = uint64_t(info.st_dev);
+    index = uint64_t(info.st_ino);
+    return true;
+}
+
+bool move_without_replacing(const char* from, const char* to)
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    // A file system without the flag: the link below does the same.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+#endif
+    if (link(from, to) != 0) return false;
+    unlink(from);
+    return true;
+}
+
+// True when another file than the one found at the start is at the name now.
+bool another_file_came(const StagedFile& staged)
+{
+    uint64_t volume = 0, index = 0;
+    if (!identity_of(staged.path, volume, index)) return false;
+    return !staged.found || volume != staged.volume || index != staged.index;
+}
+
+} // namespace
+
+std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, StagedFile& staged)
+{
+    staged = {};
+    staged.path = path;
+    staged.replace = replace;
+    staged.found = identity_of(path, staged.volume, staged.index);
+    int access = to_update ? O_RDWR : O_WRONLY;
+    for (int attempt = 0; attempt < name_tries; ++attempt) {
+        std::string hidden = hidden_name(path);
+        int fd = open(hidden.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return nullptr;
+        std::FILE* file = fdopen(fd, to_update ? "w+b" : "wb");
+        if (!file) {
+            int error = errno;
+            close(fd);
+            unlink(hidden.c_str());
+            errno = error;
+            return nullptr;
+        }
+        if (to_update) std::setvbuf(file, nullptr, _IONBF, 0);
+        staged.hidden = hidden;
+        remember_temp_file(hidden.c_str());
+        return file;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+FilePlaced i_place_file(StagedFile& staged)
+{
+    if (staged.hidden.empty()) return FilePlaced::placed;
+    const char* hidden = staged.hidden.c_str();
+    bool other = staged.replace && another_file_came(staged);
+    bool moved = staged.replace ? rename(hidden, staged.path.c_str()) == 0
+                                : move_without_replacing(hidden, staged.path.c_str());
+    if (!moved) {
+        int error = errno;
+        i_drop_file(staged);
+        errno = error;
+        return error == EEXIST ? FilePlaced::taken : FilePlaced::failed;
+    }
+    forget_temp_file(hidden);
+    staged.hidden.clear();
+    return other ? FilePlaced::replaced_other : FilePlaced::placed;
+}
+
+void i_drop_file(StagedFile& staged)
+{
+    if (staged.hidden.empty()) return;
+    unlink(staged.hidden.c_str());
+    forget_temp_file(staged.hidden.c_str());
+    staged.hidden.clear();
+}
