@@ -113,6 +113,14 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
                               " /dev/null > refused.txt";
     EXPECT_NE(std::system(to_terminal.c_str()), 0);
     EXPECT_NE(read_text(dir / "refused.txt").find("pipe it into an encoder"), std::string::npos);
+
+    // A mistake at a terminal is its line, then where the options are told (elsewhere the line alone).
+    std::string mistake = "cd " + shell_quoted(dir.string()) + " && script -qec " +
+                          shell_quoted(std::string(CAPTURE_TOOL) + " --frames 2") + " /dev/null > mistake.txt";
+    EXPECT_NE(std::system(mistake.c_str()), 0);
+    EXPECT_EQ(read_text(dir / "mistake.txt"), "marivane-capture: say where the frames go: --out DIR for PNG files or "
+                                              "--video FILE.y4m for one stream\r\n"
+                                              "marivane-capture: --help lists the options\r\n");
 }
 
 // Every line the tool prints starts with its name, but the command, which is for copying.
