@@ -1,6 +1,7 @@
 // The encoded videos (.mp4, .webm, .mkv) as a player's tools read them back: ffprobe
 // for the streams, tags and timestamps, ffmpeg for the decoded pictures and sound;
 // and the conversion of the indexed frames into the encoders' pictures.
+#include "capture/video_format.h"
 #include "capture/video_pictures.h"
 #include "capture/y4m_frames.h"
 #include "capture_fixture.h"
@@ -350,6 +351,17 @@ TEST_F(CaptureRunTest, AnEncodedVideoIsNeverWrittenIntoAPipe)
               std::string::npos)
         << run.err;
     EXPECT_EQ(fs::symlink_status(dir / "v.webm").type(), fs::file_type::fifo);
+}
+
+// The format by the name's ending in any case, a name that is only the ending too.
+TEST(CaptureVideoFormats, ByTheNamesEnding)
+{
+    const std::pair<const char*, VideoFormat> cases[] = {
+        {"v.mp4", VideoFormat::mp4},   {".mp4", VideoFormat::mp4},  {"d/.webm", VideoFormat::webm},
+        {"V.MKV", VideoFormat::mkv},   {".Mkv", VideoFormat::mkv},  {"mp4", VideoFormat::y4m},
+        {"v.y4m", VideoFormat::y4m},   {"-", VideoFormat::y4m},     {"v.mp4.y4m", VideoFormat::y4m},
+    };
+    for (const auto& [name, format] : cases) EXPECT_EQ(video_format_of(name), format) << name;
 }
 
 // The lossless pictures are the palette's colours word for word; the 4:2:0 ones take
