@@ -101,11 +101,9 @@ void expect_exact_timestamps(const fs::path& file, const VideoCase& c)
     for (const std::string& time : times) seconds.push_back(std::stod(time));
     std::sort(seconds.begin(), seconds.end());
     double tolerance = c.exact_rate_tag ? 1e-6 : 0.0005 + 1e-6;
-    // From the first frame: WebM starts every stream 7 ms late, the Opus encoder's delay.
+    // From 0 in every container: WebM's Opus delay lies on the audio alone.
     for (uint32_t k = 0; k < frames; ++k)
-        ASSERT_NEAR(seconds[k] - seconds[0], double(k) * c.rate.seconds / c.rate.frames, tolerance)
-            << c.name << " frame " << k;
-    EXPECT_LE(seconds[0], 0.007) << c.name;
+        ASSERT_NEAR(seconds[k], double(k) * c.rate.seconds / c.rate.frames, tolerance) << c.name << " frame " << k;
 }
 
 // "00:00:09.300000000", as Matroska's DURATION tags read.
