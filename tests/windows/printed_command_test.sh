@@ -2,7 +2,8 @@
 # The ffmpeg command that the Windows capture tool prints, run as typed at cmd.exe's
 # prompt, in the capture's folder, with an argument printer in ffmpeg's place: every
 # name reaches the encoder as the capture wrote it, whatever spaces, cmd operators and
-# % signs it holds (the frame pattern's with ffmpeg's %% for a % of the folder's).
+# % signs it holds (the frame pattern's with ffmpeg's %% for a % of the folder's), and
+# a name that ffmpeg would take for an option from "./".
 # Usage: printed_command_test.sh WINDOWS_CAPTURE FIXTURES (windows.cmake's folder)
 set -u
 capture=$(realpath "$1")
@@ -16,6 +17,8 @@ cases=(
     'operators|--out|my frames & (take 2)|tide pool;1.wav|my frames & (take 2)\frame_%06d.png|my frames & (take 2).mp4'
     'percent|--out|100% ^up %off%|a=b,c!.wav|100%% ^up %%off%%\frame_%06d.png|100% ^up %off%.mp4'
     'stream|--video|clip 50%.y4m|m m.wav|clip 50%.y4m|clip 50%.mp4'
+    'dash|--video|-clip.y4m|-a.wav|./-clip.y4m|./-clip.mp4'
+    'dashes|--out|-fr|-b.wav|./-fr\frame_%06d.png|./-fr.mp4'
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name option path audio input video <<< "$entry"
@@ -35,7 +38,9 @@ for entry in "${cases[@]}"; do
         [ "${arguments[i]}" = -i ] && inputs+=("${arguments[i + 1]}")
     done
     got=$(printf '%s|' "${inputs[@]}" "${arguments[-1]:-}")
-    [ "$got" = "$input|$audio|$video|" ] && pass "$name: $(cat command.txt)" \
+    wav_input=$audio
+    [[ $audio == -* ]] && wav_input=./$audio
+    [ "$got" = "$input|$wav_input|$video|" ] && pass "$name: $(cat command.txt)" \
         || fail "$name: the encoder got inputs and video '$got' from: $(cat command.txt)"
     # What the pattern names is the first frame written (ffmpeg reads %% as %).
     if [ "$option" = --out ] && [ ${#inputs[@]} -gt 0 ]; then
