@@ -203,6 +203,13 @@ TEST_F(CaptureRunTest, BadArgumentsAndHelp)
     EXPECT_FALSE(fs::exists(dir / "x"));
     // One line for a log or a script; the hint to --help is for a terminal (capture_report_test).
     EXPECT_EQ(bad.err, "marivane-capture: --scale takes a whole number from 1 to 8, not '12'\n");
+    // A text asked for beside anything else, in any order: status 2, no text, one line.
+    for (const char* arguments : {"--version extra", "--out o --frames 2 --help", "extra --version", "-h -h"}) {
+        ToolRun mixed = run_tool(arguments);
+        EXPECT_EQ(mixed.status, 2) << arguments;
+        EXPECT_EQ(mixed.out, "") << arguments;
+        EXPECT_EQ(mixed.err.find('\n'), mixed.err.size() - 1) << arguments << ": " << mixed.err;
+    }
     struct Case {
         const char* arguments;
         std::string out;
