@@ -42,7 +42,7 @@ constexpr double key_frame_seconds = 4;
 // H.264 at a quality that keeps sharp pixels sharp. VP9 at a like quality, as fast
 // as H.264. FFV1 level 3 in slices (the encoder's threads take one each), every
 // frame a key frame; the encoder picks their count, since a slice has a size limit:
-// four (2 x 2) up to 5120x3840, more for larger frames.
+// four (2 x 2) up to about 20 million pixels (5120x3840), more above (9 at 7680x4320).
 void set_encoder_options(VideoFormat format, AVCodecContext* codec)
 {
     switch (format) {
