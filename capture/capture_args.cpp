@@ -3,6 +3,7 @@
 #include "capture/capture.h"
 #include "capture/capture_size.h"
 #include "platform/i_output_file.h"
+#include "capture/video_format.h"
 
 #include <charconv>
 #include <cstring>
@@ -39,9 +40,10 @@ const char* const capture_usage =
     "                     60000/1001, 29.97 and 23.976 likewise; default 60)\n"
     "  --scale N          every pixel as an N x N block, 1 to 8 (default 1; 3 gives\n"
     "                     1920x1440)\n"
-    "  --size WxH         frames of W x H (also 1080p, 4k), 640x480 to 7680x4320:\n"
-    "                     the picture at the largest whole scale that fits, centred\n"
-    "                     on black (instead of --scale); PNG frames are then RGB\n"
+    "  --size WxH         frames of W x H (also 1080p, 4k), 640x480 to 7680x4320,\n"
+    "                     even for an .mp4: the picture at the largest whole scale\n"
+    "                     that fits, centred on black (instead of --scale); PNG\n"
+    "                     frames are then RGB\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
     "                     the frames\n"
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
@@ -241,6 +243,13 @@ std::string check_combination(const CaptureOptions& options)
     if (!options.audio_path.empty() && !options.video_path.empty() && options.video_path != "-" &&
         i_same_file(options.audio_path.c_str(), options.video_path.c_str()))
         return "--audio and --video name the same file";
+    if (options.size_width > 0) {
+        std::string rule = video_format_size_rule(video_format_of(options.video_path), options.size_width,
+                                                  options.size_height);
+        if (!rule.empty())
+            return "--size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +
+                   " does not suit " + rule;
+    }
     return {};
 }
 
@@ -255,8 +264,9 @@ std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOp
         if (is_flag(word.name, flag)) {
             if (word.inline_value) return word.name + " takes no value";
             options.*flag = true;
-            if (options.help || options.version) return {};
-            continue;
+            // Asked for a text, the tool does nothing else: a word beside it is a mistake.
+            if (!options.help && !options.version) continue;
+            return argc > 2 ? word.name + " takes no other argument" : std::string();
         }
         const OptionRule* rule = find_rule(word.name);
         if (!rule) return "unknown option '" + word.name + "'";

@@ -19,13 +19,26 @@ std::string pattern_text(const std::string& folder)
     return text;
 }
 
+// A file's name as ffmpeg reads it as a file: one that starts with '-' would be an
+// option (the output's name, which no -i precedes), and one with a ':' before any
+// folder a protocol ("clip:2.y4m" is protocol "clip"); "./" in front makes either a
+// plain path. Names from the root or a drive are left as they are.
+std::string file_word(const std::string& name)
+{
+    std::filesystem::path path = path_of(name);
+    const char* separators = std::filesystem::path::preferred_separator == '\\' ? "/\\" : "/";
+    bool misread = name.rfind('-', 0) == 0 || name.find(':') < name.find_first_of(separators);
+    if (misread && !path.has_root_name() && !path.has_root_directory()) return i_command_word("./" + name);
+    return i_command_word(name);
+}
+
 std::string frames_input(const CaptureOptions& options)
 {
     if (options.video_path == "-") return " -f yuv4mpegpipe -i -";
-    if (!options.video_path.empty()) return " -i " + i_command_word(options.video_path);
+    if (!options.video_path.empty()) return " -i " + file_word(options.video_path);
     // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
     return " -framerate " + frame_rate_text(options.fps) + " -start_number 1 -i " +
-           i_command_word(name_of(path_of(pattern_text(options.out_dir)) / "frame_%06d.png"));
+           file_word(name_of(path_of(pattern_text(options.out_dir)) / "frame_%06d.png"));
 }
 
 // Beside a pipe the WAV is still growing: ffmpeg follows it as it is written (ending
@@ -33,7 +46,7 @@ std::string frames_input(const CaptureOptions& options)
 // its header, since the capture writes more only as ffmpeg takes the frames.
 std::string audio_input(const CaptureOptions& options)
 {
-    if (options.video_path != "-") return " -i " + i_command_word(options.audio_path);
+    if (options.video_path != "-") return " -i " + file_word(options.audio_path);
     return " -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i " + i_command_word("file:" + options.audio_path);
 }
 
@@ -62,5 +75,5 @@ std::string encoder_command(const CaptureOptions& options)
     if (options.video_path.empty()) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
     command += video_settings;
     if (with_audio) command += " -c:a aac -b:a 192k";
-    return command + " -movflags +faststart " + i_command_word(video_file_name(options));
+    return command + " -movflags +faststart " + file_word(video_file_name(options));
 }

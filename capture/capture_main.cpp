@@ -1,5 +1,6 @@
 #include "capture/capture.h"
 #include "capture/video_encoder.h"
+#include "platform/i_output_file.h"
 #include "platform/i_system.h"
 
 #include <cerrno>
@@ -28,7 +29,9 @@ int main(int argc, char** argv)
     CaptureOptions options;
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {
-        std::fprintf(stderr, "marivane-capture: %s\nmarivane-capture: --help lists the options\n", problem.c_str());
+        // One line a problem, for scripts and logs; the hint only for a person at a terminal.
+        std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
+        if (i_is_terminal(stderr)) std::fputs("marivane-capture: --help lists the options\n", stderr);
         return 2;
     }
     if (options.help) return print_and_exit(capture_usage);

@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -19,10 +20,13 @@ bool parse_side(std::string_view text, int32_t min, int32_t max, int32_t& out)
 
 } // namespace
 
-bool parse_frame_size(const std::string& text, int32_t& width, int32_t& height)
+bool parse_frame_size(const std::string& given, int32_t& width, int32_t& height)
 {
+    // Letters in any case: 1080P, 4K and 1920X1080 too.
+    std::string text = given;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (text == "1080p") return width = 1920, height = 1080, true;
-    if (text == "4k" || text == "4K") return width = 3840, height = 2160, true;
+    if (text == "4k") return width = 3840, height = 2160, true;
     std::string_view view = text;
     size_t cross = view.find('x');
     int32_t w = 0, h = 0;

@@ -15,8 +15,8 @@ struct FrameLayout {
     int32_t left = 0, top = 0;     // the picture's top left corner; black around it
 };
 
-// "1920x1080", "1080p" or "4k" (3840x2160), from 640x480 up to the maximum; false,
-// and the size kept, otherwise.
+// "1920x1080", "1080p" or "4k" (3840x2160), letters in any case, from 640x480 up
+// to the maximum; false, and the size kept, otherwise.
 bool parse_frame_size(const std::string& text, int32_t& width, int32_t& height);
 // The picture at `scale` filling the frame, or (given a size) at the largest whole
 // scale that fits in it, centred: the margins rounded down to even numbers, so the

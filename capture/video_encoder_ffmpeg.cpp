@@ -27,6 +27,7 @@ struct EncodedStream {
     AVStream* stream = nullptr;
     AVFrame* frame = nullptr;
     int64_t next_pts = 0;
+    int64_t muxer_offset = 0; // added to each packet's times, in the codec's time base
 };
 
 struct MusicInput {
@@ -82,6 +83,8 @@ bool drain(EncodedStream& out)
         int result = avcodec_receive_packet(out.codec, video.packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
         if (result < 0) return fail("encode the video", result);
+        if (video.packet->pts != AV_NOPTS_VALUE) video.packet->pts += out.muxer_offset;
+        if (video.packet->dts != AV_NOPTS_VALUE) video.packet->dts += out.muxer_offset;
         av_packet_rescale_ts(video.packet, out.codec->time_base, out.stream->time_base);
         video.packet->stream_index = out.stream->index;
         result = av_interleaved_write_frame(video.format, video.packet);
@@ -99,7 +102,7 @@ bool send(EncodedStream& out, AVFrame* frame)
 bool add_stream(EncodedStream& out, AVCodecContext* codec, int error)
 {
     if (!codec) return fail("encode the video", error);
-    out = {codec, avformat_new_stream(video.format, nullptr), av_frame_alloc(), 0};
+    out = {codec, avformat_new_stream(video.format, nullptr), av_frame_alloc(), 0, 0};
     if (!out.stream || !out.frame) return fail("encode the video", AVERROR(ENOMEM));
     int result = avcodec_parameters_from_context(out.stream->codecpar, codec);
     if (result < 0) return fail("encode the video", result);
@@ -152,6 +155,7 @@ bool start(int32_t width, int32_t height)
     codec = open_music_encoder(video.kind, global_header, error);
     if (!add_stream(video.music, codec, error) || !allocate_picture_frame(width, height) || !start_music_input())
         return false;
+    video.music.muxer_offset = settle_music_stream(video.kind, codec, video.music.stream->codecpar);
     AVDictionary* options = container_options(video.kind);
     int result = avformat_write_header(video.format, &options);
     av_dict_free(&options);

@@ -40,8 +40,9 @@ const FormatSettings& settings_of(VideoFormat format)
 constexpr double key_frame_seconds = 4;
 
 // H.264 at a quality that keeps sharp pixels sharp. VP9 at a like quality, as fast
-// as H.264. FFV1 level 3
-// in slices (the encoder's threads take one each), every frame a key frame.
+// as H.264. FFV1 level 3 in slices (the encoder's threads take one each), every
+// frame a key frame; the encoder picks their count, since a slice has a size limit:
+// four (2 x 2) up to about 20 million pixels (5120x3840), more above (9 at 7680x4320).
 void set_encoder_options(VideoFormat format, AVCodecContext* codec)
 {
     switch (format) {
@@ -57,7 +58,7 @@ void set_encoder_options(VideoFormat format, AVCodecContext* codec)
     case VideoFormat::mkv:
         codec->level = 3;
         codec->gop_size = 1;
-        codec->slices = 4;
+        codec->slices = 0;
         av_opt_set(codec->priv_data, "slicecrc", "1", 0);
         break;
     case VideoFormat::y4m: break;
@@ -172,6 +173,20 @@ AVCodecContext* open_picture_encoder(VideoFormat format, FrameRate rate, int32_t
 {
     PictureSetup setup{format, rate, width, height, global_header};
     return open_encoder(settings_of(format).video_encoder, configure_picture, &setup, error);
+}
+
+int64_t settle_music_stream(VideoFormat format, const AVCodecContext* codec, AVCodecParameters* stream)
+{
+    // FLAC's last frame is short: a stated frame size becomes Matroska's default
+    // duration, by which readers take the last frame for a whole one, the music up
+    // to 0.1 s longer than the pictures. Without it each frame's length is its own.
+    if (format == VideoFormat::mkv) stream->frame_size = 0;
+    // Opus starts with its encoder's delay (6.5 ms), as packet times below zero that
+    // the container's CodecDelay takes back. The Matroska muxer of FFmpeg 5.1 sees
+    // only the negative times and moves every stream later to make them zero, the
+    // pictures 7 ms late; its successors add the delay to the audio alone, as here.
+    if (format == VideoFormat::webm && avformat_version() < AV_VERSION_INT(60, 0, 0)) return codec->initial_padding;
+    return 0;
 }
 
 AVCodecContext* open_music_encoder(VideoFormat format, bool global_header, int& error)

@@ -19,3 +19,7 @@ AVCodecContext* open_picture_encoder(VideoFormat format, FrameRate rate, int32_t
                                      bool global_header, int& error);
 // An opened encoder for the music, at the rate it takes (Opus: 48000 Hz).
 AVCodecContext* open_music_encoder(VideoFormat format, bool global_header, int& error);
+// The music stream's parameters as the container is to state them, once they are
+// copied from the opened encoder; the offset to add to its packets' times (in the
+// encoder's time base) where the muxer does not place them itself.
+int64_t settle_music_stream(VideoFormat format, const AVCodecContext* codec, AVCodecParameters* stream);

@@ -96,6 +96,19 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--video", "v", "--frames", "1", "--size", "8k"}, "not '8k'"},
         {{"--video", "v", "--frames", "1", "--size", "4k", "--scale", "1"}, "--size and --scale are alternatives"},
         {{"--video", "v", "--frames", "1", "--size", "4k", "--size", "4k"}, "--size is given twice"},
+        // H.264 in 4:2:0 codes whole colour pairs: an odd side is refused before the run, not at its first frame.
+        {{"--video", "v.mp4", "--frames", "3", "--size", "641x481"},
+         "--size 641x481 does not suit an .mp4: its H.264 (4:2:0) takes an even width and height"},
+        {{"--video", "V.MP4", "--frames", "3", "--size", "1920x1081"}, "--size 1920x1081 does not suit an .mp4"},
+        {{"--video", ".mp4", "--size", "641x480", "--frames", "3"}, "--size 641x480 does not suit an .mp4"},
+        // A text asked for is the whole command: beside any other word, in any order, a mistake.
+        {{"--help", "--bogus"}, "--help takes no other argument"},
+        {{"-h", "--frames", "0"}, "-h takes no other argument"},
+        {{"--version", "extra"}, "--version takes no other argument"},
+        {{"--out", "o", "--frames", "2", "--help"}, "--help takes no other argument"},
+        {{"--out", "d", "--version"}, "--version takes no other argument"},
+        {{"--help", "--help"}, "--help takes no other argument"},
+        {{"extra", "--version"}, "unknown option 'extra'"},
     };
     for (const Case& c : cases) {
         CaptureOptions options;
@@ -152,12 +165,16 @@ TEST(CaptureArguments, ValuesAreKept)
     EXPECT_EQ(sized.size_width, 3840);
     EXPECT_EQ(sized.size_height, 2160);
     EXPECT_EQ(sized.skip, 0u);
-    // What asks only for a text is answered before anything else is read.
-    for (std::vector<const char*> words : std::vector<std::vector<const char*>>{
-             {"--help", "--bogus"}, {"-h", "--frames", "0"}, {"--version", "--bogus"}, {"--out", "d", "--version"}}) {
+    // What asks only for a text, alone.
+    for (const char* word : {"--help", "-h", "--version"}) {
         CaptureOptions asked;
-        EXPECT_EQ(parse(words, asked), "") << words[0];
-        EXPECT_TRUE(asked.help || asked.version) << words[0];
+        EXPECT_EQ(parse({word}, asked), "") << word;
+        EXPECT_TRUE(asked.help || asked.version) << word;
+    }
+    // The other sizes of the odd edge suit the formats whose pictures take them.
+    for (const char* name : {"v.webm", "v.mkv", "v.y4m", "-"}) {
+        CaptureOptions odd;
+        EXPECT_EQ(parse({"--video", name, "--size", "641x481", "--frames", "3"}, odd), "") << name;
     }
 }
 
@@ -184,7 +201,15 @@ TEST_F(CaptureRunTest, BadArgumentsAndHelp)
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--scale takes a whole number from 1 to 8, not '12'"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(dir / "x"));
-    EXPECT_EQ(bad.err.substr(bad.err.find('\n') + 1), "marivane-capture: --help lists the options\n");
+    // One line for a log or a script; the hint to --help is for a terminal (capture_report_test).
+    EXPECT_EQ(bad.err, "marivane-capture: --scale takes a whole number from 1 to 8, not '12'\n");
+    // A text asked for beside anything else, in any order: status 2, no text, one line.
+    for (const char* arguments : {"--version extra", "--out o --frames 2 --help", "extra --version", "-h -h"}) {
+        ToolRun mixed = run_tool(arguments);
+        EXPECT_EQ(mixed.status, 2) << arguments;
+        EXPECT_EQ(mixed.out, "") << arguments;
+        EXPECT_EQ(mixed.err.find('\n'), mixed.err.size() - 1) << arguments << ": " << mixed.err;
+    }
     struct Case {
         const char* arguments;
         std::string out;

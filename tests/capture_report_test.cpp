@@ -73,6 +73,13 @@ TEST(CaptureReport, EncoderCommands)
         {"100%", "", "", {60, 1}, {"-i 100%%/frame_%06d.png ", " 100%.mp4"}, {}},
         {"f", "", "", {60000, 1001}, {"ffmpeg -framerate 60000/1001 -start_number 1 "}, {}},
         {"f", "", "", {25, 2}, {"-framerate 25/2 "}, {}},
+        // A name ffmpeg would take for an option or a protocol is a path from "." (run below).
+        {"", "-clip.y4m", "-a.wav", {60, 1}, {"-i ./-clip.y4m -i ./-a.wav ", " ./-clip.mp4"}, {}},
+        {"-fr", "", "", {60, 1}, {"-i ./-fr/frame_%06d.png ", " ./-fr.mp4"}, {}},
+        {"", "clip:2.y4m", "a:b/m.wav", {60, 1}, {"-i ./clip:2.y4m -i ./a:b/m.wav ", " ./clip:2.mp4"}, {}},
+        {"/tmp/-fr:1", "", "/m:1.wav", {60, 1}, {"-i /tmp/-fr:1/frame_%06d.png -i /m:1.wav ", " /tmp/-fr:1.mp4"}, {}},
+        {"", "a/b:c.y4m", "", {60, 1}, {"-i a/b:c.y4m ", " a/b:c.mp4"}, {}},
+        {"", "-", "-m.wav", {60, 1}, {"-i file:-m.wav "}, {"./"}},
     };
     for (const Case& c : cases) {
         CaptureOptions options;
@@ -113,6 +120,14 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
                               " /dev/null > refused.txt";
     EXPECT_NE(std::system(to_terminal.c_str()), 0);
     EXPECT_NE(read_text(dir / "refused.txt").find("pipe it into an encoder"), std::string::npos);
+
+    // A mistake at a terminal is its line, then where the options are told (elsewhere the line alone).
+    std::string mistake = "cd " + shell_quoted(dir.string()) + " && script -qec " +
+                          shell_quoted(std::string(CAPTURE_TOOL) + " --frames 2") + " /dev/null > mistake.txt";
+    EXPECT_NE(std::system(mistake.c_str()), 0);
+    EXPECT_EQ(read_text(dir / "mistake.txt"), "marivane-capture: say where the frames go: --out DIR for PNG files or "
+                                              "--video FILE.y4m for one stream\r\n"
+                                              "marivane-capture: --help lists the options\r\n");
 }
 
 // Every line the tool prints starts with its name, but the command, which is for copying.
@@ -155,6 +170,36 @@ TEST_F(CaptureRunTest, EveryLineButTheCommandNamesTheTool)
             end = std::min(text.find('\n', at), text.size());
             EXPECT_EQ(text.compare(at, 18, "marivane-capture: "), 0) << text.substr(at, end - at);
         }
+    }
+}
+
+// Names that ffmpeg would read as an option or a protocol: the printed command, run
+// as it stands, makes the video from the frames and the music all the same.
+TEST_F(CaptureRunTest, ThePrintedCommandTakesAnyName)
+{
+    if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    struct Case {
+        const char* option;
+        const char* name;
+        const char* audio;
+        const char* video; // what the command makes
+    };
+    const Case cases[] = {
+        {"--video", "-clip.y4m", "-a.wav", "-clip.mp4"},
+        {"--out", "-fr", "-b.wav", "-fr.mp4"},
+        {"--video", "clip:2.y4m", "m:1.wav", "clip:2.mp4"},
+        {"--out", "fr:1", "c.wav", "fr:1.mp4"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = run_tool(std::string(c.option) + " " + c.name + " --audio " + c.audio + " --frames 3" + fixed_start);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        std::string last = printed_command(run.out);
+        EXPECT_EQ(run_printed_command(last), 0) << last;
+        std::string probe = "ffprobe -v error -show_entries stream=codec_type,nb_frames -of csv=p=0 " +
+                            shell_quoted((dir / c.video).string()) + " > " + shell_quoted((dir / "probe.txt").string());
+        EXPECT_EQ(std::system(probe.c_str()), 0) << last;
+        EXPECT_EQ(read_text(dir / "probe.txt").rfind("video,3\naudio,", 0), 0u) << last; // the frames and the music
     }
 }
 

@@ -82,6 +82,7 @@ TEST(CaptureSizes, FormsAndLayouts)
         {"1920x1080", 2, 320, 60}, {"1080p", 2, 320, 60},      {"4k", 4, 640, 120},   {"3840x2160", 4, 640, 120},
         {"640x480", 1, 0, 0},      {"1000x700", 1, 180, 110},  {"1922x1442", 3, 0, 0}, {"7680x4320", 9, 960, 0},
         {"1924x1082", 2, 322, 60}, {"1926x1086", 2, 322, 62}, // margins of 323 and 63 rounded down to even
+        {"1080P", 2, 320, 60},     {"4K", 4, 640, 120},        {"1920X1080", 2, 320, 60}, // letters in any case
     };
     for (const Case& c : cases) {
         int32_t width = 0, height = 0;
@@ -93,7 +94,7 @@ TEST(CaptureSizes, FormsAndLayouts)
         EXPECT_EQ(layout.left, c.left) << c.text;
         EXPECT_EQ(layout.top, c.top) << c.text;
     }
-    for (const char* bad : {"", "639x480", "640x479", "7681x480", "640x4321", "1920", "1920x", "x1080", "1920X1080",
+    for (const char* bad : {"", "639x480", "640x479", "7681x480", "640x4321", "1920", "1920x", "x1080",
                             "+1920x1080", "1920x1080x", "1920 x1080", "8k", "1080"}) {
         int32_t width = 5, height = 5;
         EXPECT_FALSE(parse_frame_size(bad, width, height)) << bad;

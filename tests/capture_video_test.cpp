@@ -1,6 +1,7 @@
 // The encoded videos (.mp4, .webm, .mkv) as a player's tools read them back: ffprobe
 // for the streams, tags and timestamps, ffmpeg for the decoded pictures and sound;
 // and the conversion of the indexed frames into the encoders' pictures.
+#include "capture/video_format.h"
 #include "capture/video_pictures.h"
 #include "capture/y4m_frames.h"
 #include "capture_fixture.h"
@@ -100,11 +101,16 @@ void expect_exact_timestamps(const fs::path& file, const VideoCase& c)
     for (const std::string& time : times) seconds.push_back(std::stod(time));
     std::sort(seconds.begin(), seconds.end());
     double tolerance = c.exact_rate_tag ? 1e-6 : 0.0005 + 1e-6;
-    // From the first frame: WebM starts every stream 7 ms late, the Opus encoder's delay.
+    // From 0 in every container: WebM's Opus delay lies on the audio alone.
     for (uint32_t k = 0; k < frames; ++k)
-        ASSERT_NEAR(seconds[k] - seconds[0], double(k) * c.rate.seconds / c.rate.frames, tolerance)
-            << c.name << " frame " << k;
-    EXPECT_LE(seconds[0], 0.007) << c.name;
+        ASSERT_NEAR(seconds[k], double(k) * c.rate.seconds / c.rate.frames, tolerance) << c.name << " frame " << k;
+}
+
+// "00:00:09.300000000", as Matroska's DURATION tags read.
+double clock_seconds(const std::string& text)
+{
+    if (text.size() < 7) return -1;
+    return std::stod(text.substr(0, 2)) * 3600 + std::stod(text.substr(3, 2)) * 60 + std::stod(text.substr(6));
 }
 
 // The first sample louder than a whisper: AAC spreads a little noise before a sound starts.
@@ -260,6 +266,79 @@ TEST_F(CaptureRunTest, AnInterruptedMp4PlaysToItsLastFrame)
     EXPECT_NEAR(audio_seconds, written / 60.0, 1.0 / 60) << out;
 }
 
+// What a container's encoder cannot take is refused with the arguments, in one line,
+// before anything is made; what it can, it writes (FFV1's slices follow the size).
+TEST_F(CaptureRunTest, EachContainerTakesTheSizesItsEncoderCan)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    struct Case {
+        const char* name;
+        const char* size;
+        const char* refusal; // null: written
+    };
+    const Case cases[] = {
+        {"v.mp4", "641x481", "--size 641x481 does not suit an .mp4: its H.264 (4:2:0) takes an even width and height"},
+        {"v.mp4", "640x481", "--size 640x481 does not suit an .mp4"},
+        {"v.mp4", "7679x4320", "--size 7679x4320 does not suit an .mp4"},
+        {"v.webm", "641x481", nullptr},
+        {"v.mkv", "641x481", nullptr},
+        {"v.mkv", "7680x4320", nullptr}, // more than four slices' worth
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(c.name) + " at " + c.size;
+        fs::remove(dir / c.name);
+        ToolRun run = run_tool(std::string("--video ") + c.name + " --audio m.wav -y --size " + c.size + " --frames 2" +
+                               fixed_start);
+        if (c.refusal) {
+            EXPECT_EQ(run.status, 2) << what;
+            EXPECT_EQ(run.err.rfind(std::string("marivane-capture: ") + c.refusal, 0), 0u) << what << ": " << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << ": one line: " << run.err;
+            EXPECT_FALSE(fs::exists(dir / c.name)) << what;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+        std::string size = c.size;
+        EXPECT_EQ(probe_stream(dir / c.name, "v", "width,height,nb_read_frames", true),
+                  "width=" + size.substr(0, size.find('x')) + "\nheight=" + size.substr(size.find('x') + 1) +
+                      "\nnb_read_frames=2")
+            << what;
+    }
+}
+
+// The file's and each stream's length are those of the frames, within one frame, the
+// pictures from 0, at a count whose music ends inside an encoder frame of each codec:
+// 558 frames are 410130 samples (FLAC takes 4608 at a time, AAC 1024) and, with
+// Opus's 312 samples of delay, 446712 at 48 kHz (Opus takes 960).
+TEST_F(CaptureRunTest, EachContainerStatesTheLengthOfItsFrames)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    constexpr uint32_t count = 558;
+    const double seconds = count / 60.0, one_frame = 1 / 60.0;
+    for (const char* name : {"v.mp4", "v.webm", "v.mkv"}) {
+        ToolRun run = run_tool(std::string("--video ") + name + " --frames " + std::to_string(count) + fixed_start);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        std::string quoted = shell_quoted((dir / name).string());
+        std::string format = output_of("ffprobe -v error -show_entries format=duration -of csv=p=0 " + quoted);
+        EXPECT_NEAR(std::stod(format), seconds, one_frame) << name << ": the file";
+        // MP4 states each stream's duration; Matroska and WebM its end as a tag.
+        std::vector<std::string> streams =
+            lines_of(output_of("ffprobe -v error -show_entries stream=codec_type,start_time,duration:stream_tags=DURATION"
+                               " -of csv=p=0 " + quoted));
+        ASSERT_EQ(streams.size(), 2u) << name;
+        for (const std::string& stream : streams) {
+            std::vector<std::string> fields;
+            std::istringstream words(stream);
+            for (std::string field; std::getline(words, field, ',');) fields.push_back(field);
+            ASSERT_GE(fields.size(), 3u) << name << ": " << stream;
+            double length = fields[2] != "N/A" ? std::stod(fields[2]) : fields.size() > 3 ? clock_seconds(fields[3]) : -1;
+            EXPECT_NEAR(length, seconds, one_frame) << name << ": " << stream;
+            if (fields[0] == "video") {
+                EXPECT_EQ(std::stod(fields[1]), 0.0) << name << ": " << stream;
+            }
+        }
+    }
+}
+
 // An encoded video needs a file it can go back into: a named pipe is refused before
 // the run starts.
 TEST_F(CaptureRunTest, AnEncodedVideoIsNeverWrittenIntoAPipe)
@@ -271,6 +350,17 @@ TEST_F(CaptureRunTest, AnEncodedVideoIsNeverWrittenIntoAPipe)
               std::string::npos)
         << run.err;
     EXPECT_EQ(fs::symlink_status(dir / "v.webm").type(), fs::file_type::fifo);
+}
+
+// The format by the name's ending in any case, a name that is only the ending too.
+TEST(CaptureVideoFormats, ByTheNamesEnding)
+{
+    const std::pair<const char*, VideoFormat> cases[] = {
+        {"v.mp4", VideoFormat::mp4},   {".mp4", VideoFormat::mp4},  {"d/.webm", VideoFormat::webm},
+        {"V.MKV", VideoFormat::mkv},   {".Mkv", VideoFormat::mkv},  {"mp4", VideoFormat::y4m},
+        {"v.y4m", VideoFormat::y4m},   {"-", VideoFormat::y4m},     {"v.mp4.y4m", VideoFormat::y4m},
+    };
+    for (const auto& [name, format] : cases) EXPECT_EQ(video_format_of(name), format) << name;
 }
 
 // The lossless pictures are the palette's colours word for word; the 4:2:0 ones take

@@ -3,7 +3,7 @@
 # prompt, in the capture's folder, with an argument printer in ffmpeg's place: every
 # name reaches the encoder as the capture wrote it, whatever spaces, cmd operators and
 # % signs it holds (the frame pattern's with ffmpeg's %% for a % of the folder's), in
-# whatever script.
+# whatever script, and a name that ffmpeg would take for an option from "./".
 # Usage: printed_command_test.sh WINDOWS_CAPTURE FIXTURES (windows.cmake's folder)
 set -u
 capture=$(realpath "$1")
@@ -18,6 +18,8 @@ cases=(
     'percent|--out|100% ^up %off%|a=b,c!.wav|100%% ^up %%off%%\frame_%06d.png|100% ^up %off%.mp4'
     'stream|--video|clip 50%.y4m|m m.wav|clip 50%.y4m|clip 50%.mp4'
     'script|--out|fr_ñandú_日本|música_日本.wav|fr_ñandú_日本\frame_%06d.png|fr_ñandú_日本.mp4'
+    'dash|--video|-clip.y4m|-a.wav|./-clip.y4m|./-clip.mp4'
+    'dashes|--out|-fr|-b.wav|./-fr\frame_%06d.png|./-fr.mp4'
 )
 # The names as LANG=C.UTF-8 hands them to Wine.
 export LANG=C.UTF-8
@@ -39,7 +41,9 @@ for entry in "${cases[@]}"; do
         [ "${arguments[i]}" = -i ] && inputs+=("${arguments[i + 1]}")
     done
     got=$(printf '%s|' "${inputs[@]}" "${arguments[-1]:-}")
-    [ "$got" = "$input|$audio|$video|" ] && pass "$name: $(cat command.txt)" \
+    wav_input=$audio
+    [[ $audio == -* ]] && wav_input=./$audio
+    [ "$got" = "$input|$wav_input|$video|" ] && pass "$name: $(cat command.txt)" \
         || fail "$name: the encoder got inputs and video '$got' from: $(cat command.txt)"
     # What the pattern names is the first frame written (ffmpeg reads %% as %).
     if [ "$option" = --out ] && [ ${#inputs[@]} -gt 0 ]; then
