@@ -79,7 +79,7 @@ std::string hidden_name(const std::string& path)
 // The volume and file index of a plain file at `path` (not a folder nor a link).
 bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
 {
-    HANDLE handle = CreateFileW(wide_from_utf8(path).c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE handle = CreateFileW(wide_from_utf8(path.c_str()).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
@@ -104,12 +104,12 @@ std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, S
     DWORD access = to_update ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     for (int attempt = 0; attempt < name_tries; ++attempt) {
         std::string hidden = hidden_name(path);
-        HANDLE handle = CreateFileW(wide_from_utf8(hidden).c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW,
+        HANDLE handle = CreateFileW(wide_from_utf8(hidden.c_str()).c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
         std::FILE* file = to_update ? stream_of(handle, _O_RDWR, "w+b") : stream_of(handle);
         if (!file) {
-            if (handle != INVALID_HANDLE_VALUE) DeleteFileW(wide_from_utf8(hidden).c_str());
+            if (handle != INVALID_HANDLE_VALUE) DeleteFileW(wide_from_utf8(hidden.c_str()).c_str());
             return nullptr;
         }
         if (to_update) std::setvbuf(file, nullptr, _IONBF, 0);
@@ -127,7 +127,8 @@ FilePlaced i_place_file(StagedFile& staged)
     bool other = staged.replace && identity_of(staged.path, volume, index) &&
                  (!staged.found || volume != staged.volume || index != staged.index);
     DWORD flags = MOVEFILE_WRITE_THROUGH | (staged.replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(wide_from_utf8(staged.hidden).c_str(), wide_from_utf8(staged.path).c_str(), flags)) {
+    std::wstring from = wide_from_utf8(staged.hidden.c_str()), to = wide_from_utf8(staged.path.c_str());
+    if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
         int error = errno_of_windows_error(GetLastError());
         i_drop_file(staged);
         errno = error;
@@ -140,7 +141,7 @@ FilePlaced i_place_file(StagedFile& staged)
 void i_drop_file(StagedFile& staged)
 {
     if (staged.hidden.empty()) return;
-    DeleteFileW(wide_from_utf8(staged.hidden).c_str());
+    DeleteFileW(wide_from_utf8(staged.hidden.c_str()).c_str());
     staged.hidden.clear();
 }
 
