@@ -79,7 +79,7 @@
     const audio = {
         context: null,
         node: null,
-        missing: false, // the player did not come: no music this visit
+        failed: false, // no music this visit, said where it failed
         level: 64,
         tune: null, // {bytes, loop, at}: what plays, and since when
         start() {
@@ -107,7 +107,7 @@
                     return resumed;
                 })
                 .catch(error => {
-                    audio.missing = true;
+                    audio.failed = true;
                     console.info('marivane: no music: ' + error);
                 });
         },
@@ -134,8 +134,8 @@
     };
 
     // The show goes on at the gesture whatever the sound does: a context that is not
-    // running a second later leaves it silent until it does (said once: a player that
-    // did not come has said why already).
+    // running a second later leaves it silent until it does (said once: music that
+    // failed has said why already).
     const soundWait = 1000;
     function soundOrSilence() {
         let timer = 0;
@@ -143,7 +143,7 @@
         return Promise.race([audio.start(), late]).then(() => {
             clearTimeout(timer);
             const state = audio.context ? audio.context.state : 'missing';
-            if (state !== 'running' && !audio.missing)
+            if (state !== 'running' && !audio.failed)
                 console.info(`marivane: the show goes on silent: the audio context is ${state}; the music joins if it starts`);
         });
     }
