@@ -2,13 +2,14 @@
 // every engine loads it the same way, before the page's own): every picture put on
 // the canvas is counted and, when asked, read back from the canvas; the worklet's node
 // feeds an analyser; audio contexts are counted; presses are noted with the frame they
-// came at; errors and warnings are kept, as not every driver reports the console.
+// came at; errors, warnings and information lines are kept, as not every driver
+// reports the console.
 'use strict';
 
 (() => {
     const state = {
         puts: 0, hashing: false, hashes: [], light: [], pressAt: -1, contexts: 0, context: null,
-        node: null, analyser: null, module: null, levels: [], errors: [], pointers: [],
+        node: null, analyser: null, module: null, levels: [], errors: [], infos: [], pointers: [],
     };
     window.__probe = state;
 
@@ -22,6 +23,12 @@
             return original.apply(this, args);
         };
     }
+    // What the page says of itself, as one line each.
+    const info = console.info;
+    console.info = function (...args) {
+        state.infos.push(args.join(' '));
+        return info.apply(this, args);
+    };
 
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The web checks' server: Python's, on 127.0.0.1 and a port the system picks. It
+# The web checks' server (server.py), on 127.0.0.1 and a port the system picks. It
 # serves FOLDER/www: the site as built at the root (links to its files), and at
 # /probed/ a copy whose index.html loads the tests' probe (probe.js beside this
 # script) before anything else, as not every driver can run a script before the
-# page's own.
+# page's own; beneath /abort/NAME/ and /missing/NAME/ both with the file NAME failing.
 #   server.sh start FOLDER SITE   serves them; writes its port and process into FOLDER
 #   server.sh stop FOLDER         ends the server started so
 set -uo pipefail
@@ -12,7 +12,7 @@ stop() {
     local pid
     pid=$(cat "$folder/server.pid" 2> /dev/null) || return 0
     # Only ours: the number may be another process's by now.
-    grep -q http.server "/proc/$pid/cmdline" 2> /dev/null && kill "$pid"
+    grep -q server.py "/proc/$pid/cmdline" 2> /dev/null && kill "$pid"
     rm -f "$folder/server.pid" "$folder/server.port"
 }
 [ "$1" = stop ] && { stop; exit; }
@@ -38,7 +38,7 @@ if at < 0:
 open(path, "w", encoding="utf-8").write(page[:at] + '<script src="probe.js"></script>\n' + page[at:])
 PY
 # A session of its own, outside ctest's pipes, which ctest waits on.
-setsid python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$www" < /dev/null > "$folder/server.log" 2>&1 &
+setsid python3 -u "$(dirname "$0")/server.py" "$www" < /dev/null > "$folder/server.log" 2>&1 &
 echo $! > "$folder/server.pid"
 for _ in $(seq 100); do
     port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$folder/server.log" | head -n 1) && [ -n "$port" ] && break || sleep 0.1

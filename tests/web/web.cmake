@@ -28,7 +28,7 @@ cross_test(web_player web TIMING PACKAGES web REQUIRES web_site TIMEOUT 60
            COMMAND node ${web_tests}/player_test.mjs ${web_site}/player.wasm ${PROJECT_SOURCE_DIR})
 # Each engine and part in a browser of its own; the normal part measures the frame rate.
 foreach(engine chromium firefox webkit)
-  foreach(part test-mode-60 test-mode-ntsc starts normal)
+  foreach(part test-mode-60 test-mode-ntsc starts normal files)
     set(timing)
     if(part STREQUAL normal)
       set(timing TIMING)

@@ -22,8 +22,10 @@ const port = fs.readFileSync(path.join(fixtures, 'server.port'), 'utf8').trim();
 const workFolder = path.join(fixtures, `${engine}-${part}`);
 fs.rmSync(workFolder, {recursive: true, force: true});
 fs.mkdirSync(workFolder, {recursive: true});
-// The copy of the site that loads the probe first (server.sh).
-const site = `http://127.0.0.1:${port}/probed/index.html`;
+// The copy of the site that loads the probe first (server.sh), beneath a folder where
+// the server fails a file (/abort/NAME, /missing/NAME) or at the root.
+const origin = `http://127.0.0.1:${port}`;
+const site = (failing = '') => `${origin}${failing}/probed/index.html`;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // The same hash over the red, green and blue of every pixel as the probe's.
@@ -54,9 +56,9 @@ async function leavePage() {
     errors.push(...recorded);
     onPage = false;
 }
-async function visit(query = '', options = {}) {
+async function visit(query = '', options = {}, failing = '') {
     await leavePage();
-    await driver.open(site + query, options);
+    await driver.open(site(failing) + query, options);
     onPage = true;
 }
 
@@ -265,12 +267,73 @@ async function otherStarts() {
     }
 }
 
+// A file of the page's that does not come, by a reset connection or a 404, or comes
+// cut short. Without the music's files the show starts on a click, silent, and one
+// line says why; without a file the page needs it says it could not load its files
+// and to reload, in a notice of its own over the picture. The page as served shows
+// no notice. Nothing is left uncaught, but the browser's own error in a script cut short.
+const failingFiles = [
+    {how: 'abort', name: 'player.wasm', ends: 'silent'},
+    {how: 'missing', name: 'player.wasm', ends: 'silent'},
+    {how: 'abort', name: 'player-worklet.js', ends: 'silent'},
+    {how: 'abort', name: 'page.js', ends: 'notice'},
+    {how: 'missing', name: 'page.js', ends: 'notice'},
+    {how: 'abort', name: 'marivane.js', ends: 'notice'},
+    {how: 'missing', name: 'marivane.js', ends: 'notice'},
+    {how: 'abort', name: 'marivane.wasm', ends: 'notice'},
+    {how: 'truncated', name: 'page.js', ends: 'notice'},
+    {how: 'truncated', name: 'marivane.js', ends: 'notice'},
+    {how: 'none', ends: 'start'},
+];
+// The notice that says the files did not come, when one stands over the picture.
+function loadNotice() {
+    for (const element of document.querySelectorAll('body *')) {
+        if (!/could not load its files/.test(element.textContent) || !/reload/i.test(element.textContent)) continue;
+        const box = element.getBoundingClientRect();
+        if (box.width === 0 || box.height === 0) continue;
+        const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        if (element.contains(top)) return element.textContent;
+    }
+    return '';
+}
+// The engine's own report of a script cut short, which a page cannot catch (Chromium's
+// through puppeteer without the error's name).
+const browsersOwn = text => part === 'files' && /SyntaxError|Unexpected end of input/.test(text);
+const musicLines = () => window.__probe.infos.filter(text => /^marivane: (no music|the show goes on silent)/.test(text));
+
+async function filesFail() {
+    for (const file of failingFiles) {
+        const label = file.name ? `${file.name} ${{abort: 'cut off', missing: 'missing', truncated: 'cut short'}[file.how]}`
+            : 'every file there';
+        await visit('', {}, file.name ? `/${file.how}/${file.name}` : '');
+        if (file.ends === 'notice') {
+            const said = await waitFor(loadNotice, 10000);
+            check(`${label}: the page says it could not load its files and to reload`, said,
+                  (await value(loadNotice)) || await value(() => document.body.innerText.trim() || 'a blank page'));
+        } else {
+            const started = await waitFor(() => window.__probe.puts >= 1, 10000);
+            await driver.click();
+            const showing = started && await waitFor(() => window.__probe.puts > 400, 20000);
+            const heard = await value(() => window.__probe.levels.filter(([puts, rms]) => puts > 260 && rms > 0).length);
+            const lines = await value(musicLines);
+            if (file.ends === 'silent') {
+                check(`${label}: a click starts the show, silent, and one line says why`,
+                      showing && heard === 0 && lines.length === 1, `${lines.join(' | ') || 'no line'}, ${heard} samples heard`);
+            }
+            check(`${label}: no notice of files not loaded`, started && !await value(loadNotice));
+        }
+        const uncaught = (await value(() => window.__probe.errors)).filter(text => !browsersOwn(text));
+        check(`${label}: nothing uncaught`, uncaught.length === 0, uncaught.slice(0, 3).join('; '));
+    }
+}
+
 // The frame rate and its cost at the size of a desktop's screen; the rest as the tests did.
 const parts = {
     'test-mode-60': {width: 800, height: 600, run: () => testModeMatchesTheCapture(1000000000, '60', 400)},
     'test-mode-ntsc': {width: 800, height: 600, run: () => testModeMatchesTheCapture(1700000123, '60000/1001', 300)},
     'starts': {width: 800, height: 600, run: otherStarts},
     'normal': {width: 1280, height: 1024, run: normalMode},
+    'files': {width: 800, height: 600, run: filesFail},
 };
 try {
     if (!parts[part]) throw new Error(`no part ${part}: ${Object.keys(parts).join(', ')}`);
@@ -284,6 +347,10 @@ try {
 }
 // Chromium's advice on reading a canvas back often is about the probe's hashing.
 const probesOwn = /^console: Canvas2D: Multiple readback operations/;
-errors.push(...(driver ? driver.driverErrors().filter(text => !probesOwn.test(text)) : []));
-check('no page errors or warnings', errors.length === 0, errors.slice(0, 5).join('; '));
+// Where the server fails files, Chromium's own line for each load that failed.
+const failedLoad = /^console: Failed to load resource: /;
+const expected = text => probesOwn.test(text) || (part === 'files' && failedLoad.test(text)) || browsersOwn(text);
+errors.push(...(driver ? driver.driverErrors() : []));
+const faults = errors.filter(text => !expected(text));
+check('no page errors or warnings', faults.length === 0, faults.slice(0, 5).join('; '));
 finish();

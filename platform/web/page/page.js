@@ -37,6 +37,11 @@
         messageBox.hidden = false;
     }
 
+    // The notice index.html has for files that did not come, with the reason on the console.
+    function filesMissing(error) {
+        console.info('marivane: could not load the intro: ' + error);
+        document.getElementById('unloaded').hidden = false;
+    }
 
     // Browsers load no WebAssembly from files: say how to serve the folder instead.
     if (location.protocol === 'file:') {
@@ -45,13 +50,28 @@
                     'Serve this folder over HTTP, for example with\n' +
                     `python3 -m http.server --directory '${folder}' 8000\n` +
                     'and open http://localhost:8000/');
+        window.marivanePageStarted = true;
         return;
     }
+    // marivane.js did not come or failed as it started: index.html's notice says so.
+    if (typeof createMarivane !== 'function') return;
 
-    const program = WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetch('marivane.wasm'))
-        : fetch('marivane.wasm').then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes));
-    const playerBytes = fetch('player.wasm').then(response => response.arrayBuffer());
+    // A file that does not come (an error status, a broken connection) is a rejection
+    // that waits until the file is used, and is handled there, never uncaught.
+    function fetched(name) {
+        return fetch(name).then(response => {
+            if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+            return response;
+        });
+    }
+    function waiting(promise) {
+        promise.catch(() => {});
+        return promise;
+    }
+    const program = waiting(WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(fetched('marivane.wasm'))
+        : fetched('marivane.wasm').then(response => response.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+    const playerBytes = waiting(fetched('player.wasm').then(response => response.arrayBuffer()));
 
     // What the intro's sound system talks to. The music it asks for is kept until
     // the worklet is there and the context runs; sound that comes late joins the
@@ -59,6 +79,7 @@
     const audio = {
         context: null,
         node: null,
+        failed: false, // no music this visit, said where it failed
         level: 64,
         tune: null, // {bytes, loop, at}: what plays, and since when
         start() {
@@ -85,7 +106,10 @@
                     if (audio.tune) audio.send(audio.tune);
                     return resumed;
                 })
-                .catch(error => console.info('marivane: no music: ' + error));
+                .catch(error => {
+                    audio.failed = true;
+                    console.info('marivane: no music: ' + error);
+                });
         },
         // Into the tune by the time it has been playing.
         send(tune) {
@@ -110,7 +134,8 @@
     };
 
     // The show goes on at the gesture whatever the sound does: a context that is not
-    // running a second later leaves it silent until it does.
+    // running a second later leaves it silent until it does (said once: music that
+    // failed has said why already).
     const soundWait = 1000;
     function soundOrSilence() {
         let timer = 0;
@@ -118,7 +143,7 @@
         return Promise.race([audio.start(), late]).then(() => {
             clearTimeout(timer);
             const state = audio.context ? audio.context.state : 'missing';
-            if (state !== 'running')
+            if (state !== 'running' && !audio.failed)
                 console.info(`marivane: the show goes on silent: the audio context is ${state}; the music joins if it starts`);
         });
     }
@@ -192,8 +217,8 @@
         return createMarivane({
             canvas: canvas,
             instantiateWasm(imports, receive) {
-                program.then(module => WebAssembly.instantiate(module, imports).then(made => receive(made, module)))
-                    .catch(error => showMessage('Marivane', 'The intro cannot start: ' + error));
+                program.then(module => WebAssembly.instantiate(module, imports).then(made => receive(made, module))
+                    .catch(error => showMessage('Marivane', 'The intro cannot start: ' + error)), filesMissing);
                 return {};
             },
             marivaneAudio: audio,
@@ -276,4 +301,6 @@
             begin(false);
         }
     });
+    // Set up: from here the page speaks for itself (index.html's notice is for a page that never got here).
+    window.marivanePageStarted = true;
 })();
