@@ -5,7 +5,6 @@
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_size.h"
-#include "platform/path_text.h"
 #include "capture/staged_outputs.h"
 #include "capture/video_encoder.h"
 #include "app/intro.h"
@@ -16,6 +15,7 @@
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
 #include "platform/i_system.h"
+#include "platform/path_text.h"
 #include "platform/sound/sound_drive.h"
 
 #include <algorithm>
@@ -215,7 +215,8 @@ bool wrote_a_frame(const CaptureOptions& options)
 int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
-    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded, false, false, 0, {}, false};
+    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded,
+           false, false, 0, {}, false};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;

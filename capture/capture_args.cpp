@@ -2,8 +2,8 @@
 // names the option and the value for each thing that can be wrong.
 #include "capture/capture.h"
 #include "capture/capture_size.h"
-#include "platform/i_output_file.h"
 #include "capture/video_format.h"
+#include "platform/i_output_file.h"
 
 #include <charconv>
 #include <cstring>

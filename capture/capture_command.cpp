@@ -1,6 +1,6 @@
 #include "capture/capture_command.h"
-#include "platform/path_text.h"
 #include "platform/i_command_line.h"
+#include "platform/path_text.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "capture/capture_existing.h"
-#include "platform/path_text.h"
 #include "capture/capture_output.h"
 #include "platform/i_output_file.h"
+#include "platform/path_text.h"
 
 #include <cstdio>
 #include <filesystem>

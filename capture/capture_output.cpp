@@ -39,8 +39,8 @@ void note_missing_folders(const std::string& dir)
 {
     made_folders.clear();
     std::error_code error;
-    for (std::filesystem::path at = path_of(dir); !at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, error));
-         at = at.parent_path()) {
+    namespace fs = std::filesystem;
+    for (fs::path at = path_of(dir); !at.empty() && !fs::exists(fs::symlink_status(at, error)); at = at.parent_path()) {
         made_folders.push_back(name_of(at));
         if (at == at.parent_path()) break;
     }

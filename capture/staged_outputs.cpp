@@ -21,7 +21,8 @@ bool place_staged(StagedFile& staged)
     case FilePlaced::placed:
         return true;
     case FilePlaced::replaced_other:
-        std::fprintf(stderr, "marivane-capture: %s was written by another run while this one ran; this run's file replaced it\n",
+        std::fprintf(stderr,
+                     "marivane-capture: %s was written by another run while this one ran; this run's file replaced it\n",
                      path);
         return true;
     case FilePlaced::taken:

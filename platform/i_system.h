@@ -11,7 +11,7 @@ void i_open_standard_streams();
 // The program's arguments as UTF-8 strings, and its console showing UTF-8 text. On
 // Windows the arguments main gets are in the ANSI code page, which cannot spell
 // every name: they are read again from the system's UTF-16 command line (argv then
-// points at strings kept to the end). The first thing main does.
+// points at strings kept to the end). Before anything reads the arguments.
 void i_utf8_arguments(int& argc, char**& argv);
 
 // From now on a write that the system would answer with a signal (to a pipe whose

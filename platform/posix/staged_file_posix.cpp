@@ -3,6 +3,7 @@
 // RENAME_NOREPLACE where nothing may be replaced, else link and unlink, which fail
 // alike when the name is taken.
 #include "platform/i_output_file.h"
+#include "platform/staged_name.h"
 #include "platform/posix/temp_files_posix.h"
 
 #include <cerrno>
@@ -20,36 +21,12 @@ constexpr int name_tries = 100;
 // Room for ".", "." and the six characters within a file name's longest.
 constexpr size_t longest_base = NAME_MAX - 8;
 
-struct Staging {
-    uint64_t seed = 0;
-};
-Staging staging;
-
-uint64_t next_random()
+// The time and the process: unlike another run's.
+uint64_t name_entropy()
 {
-    if (staging.seed == 0) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        staging.seed = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^ (uint64_t(getpid()) << 40);
-    }
-    // splitmix64: every name different within a run, and unlike another run's.
-    uint64_t z = (staging.seed += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
-std::string hidden_name(const std::string& path)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.size() > longest_base) base.resize(longest_base);
-    std::string name = folder + "." + base + ".";
-    uint64_t bits = next_random();
-    for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
-    return name;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^ (uint64_t(getpid()) << 40);
 }
 
 bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
@@ -91,7 +68,7 @@ std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, S
     staged.found = identity_of(path, staged.volume, staged.index);
     int access = to_update ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < name_tries; ++attempt) {
-        std::string hidden = hidden_name(path);
+        std::string hidden = staged_hidden_name(path, "/", longest_base, name_entropy());
         int fd = open(hidden.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return nullptr;

@@ -1,8 +1,9 @@
 // POSIX stop signals, every signal that asks from outside for the end
-// (end_signal_list.h), SIGINT, SIGTERM and SIGHUP among them: a handler that stores the number and wakes the waits through a
-// pipe, installed with SA_RESTART so that a blocking write in progress (the WAV into a
-// named pipe) goes on instead of failing. Waits that a signal must end (for a pipe's
-// reader) poll on that pipe instead of relying on an interrupted call.
+// (end_signal_list.h), SIGINT, SIGTERM and SIGHUP among them: a handler that stores
+// the number and wakes the waits through a pipe, installed with SA_RESTART so that a
+// blocking write in progress (the WAV into a named pipe) goes on instead of failing.
+// Waits that a signal must end (for a pipe's reader) poll on that pipe instead of
+// relying on an interrupted call.
 #include "platform/i_stop_signal.h"
 #include "platform/posix/end_signal_list.h"
 #include "platform/posix/fault_signals.h"

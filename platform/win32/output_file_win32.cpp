@@ -3,6 +3,7 @@
 // A staged file takes its name with MoveFileExW, which replaces a file there only
 // with MOVEFILE_REPLACE_EXISTING.
 #include "platform/i_output_file.h"
+#include "platform/staged_name.h"
 #include "platform/win32/errno_win32.h"
 #include "platform/win32/text_win32.h"
 
@@ -45,35 +46,12 @@ bool names_device(const std::wstring& path)
 // Tries before giving up on a folder full of names like ours.
 constexpr int name_tries = 100;
 
-struct Staging {
-    uint64_t seed = 0;
-};
-Staging staging;
-
-uint64_t next_random()
+// The time and the process: unlike another run's.
+uint64_t name_entropy()
 {
-    if (staging.seed == 0) {
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        staging.seed = uint64_t(now.QuadPart) ^ (uint64_t(GetCurrentProcessId()) << 40);
-    }
-    // splitmix64: every name different within a run, and unlike another run's.
-    uint64_t z = (staging.seed += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
-std::string hidden_name(const std::string& path)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    size_t slash = path.find_last_of("/\\:");
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string name = folder + "." + base + ".";
-    uint64_t bits = next_random();
-    for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
-    return name;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return uint64_t(now.QuadPart) ^ (uint64_t(GetCurrentProcessId()) << 40);
 }
 
 // The volume and file index of a plain file at `path` (not a folder nor a link).
@@ -103,7 +81,7 @@ std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, S
     staged.found = identity_of(path, staged.volume, staged.index);
     DWORD access = to_update ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     for (int attempt = 0; attempt < name_tries; ++attempt) {
-        std::string hidden = hidden_name(path);
+        std::string hidden = staged_hidden_name(path, "/\\:", std::string::npos, name_entropy());
         HANDLE handle = CreateFileW(wide_from_utf8(hidden.c_str()).c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
