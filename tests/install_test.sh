@@ -2,8 +2,9 @@
 # Installs the build into a temporary prefix and checks what lands there, then builds
 # the two Debian packages, marivane (the intro) and marivane-capture, and checks each
 # one's control data and contents, that its Depends covers every library its program
-# loads (and, for the intro, names none of FFmpeg's), that each installs alone into
-# a fresh root, and what lintian and appstreamcli say of them; and that no package is
+# loads, what lintian and appstreamcli say of them, and what package_checks.sh checks
+# of every build's packages (the intro's Depends without FFmpeg, each one's
+# copyright, each installing alone); and that no package is
 # made without dpkg-shlibdeps. With "hardened" (the optimised builds without
 # sanitizers) the programs must also carry Debian's hardening features. APP_ID is the
 # application's reverse-DNS name.
@@ -13,7 +14,7 @@ build=$(cd "$1" && pwd)
 hardening=$2
 app_id=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/dpkg_root.sh"
+source "$here/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -115,39 +116,21 @@ check_man_page() { # installed prefix, page
     fi
 }
 
-# A package's documentation: its copyright, the changelog and a README written for
+# A package's documentation: the changelog and a README written for
 # those who installed it, which points to nothing in the source tree (no links, no
 # files of the repository) but to the package's manual page.
 check_package_docs() { # installed prefix, package
     local docs="$1/share/doc/$2" file
-    for file in copyright changelog.Debian.gz README.gz; do
+    for file in changelog.Debian.gz README.gz; do  # and the copyright: check_copyright
         [ -f "$docs/$file" ] || fail "share/doc/$2/$file is missing"
     done
-    [ -f "$docs/README.gz" ] || return
+    [ -f "$docs/README.gz" ] || return 0
     local readme
     readme=$(gzip -dc "$docs/README.gz")
     grep -qF "man $2" <<< "$readme" || fail "share/doc/$2/README does not point to the manual page"
     if grep -nE '\]\(|(^|[ (`])(\./|doc/|build/|tests/|packaging/|scripts/)' <<< "$readme"; then
         fail "share/doc/$2/README names files of the source tree (above)"
     fi
-}
-
-# Each package's copyright says what its binary is under as built: the capture tool
-# linked with FFmpeg's libraries (and through libavcodec with libx264) the GPL, and
-# says why; without them, and the intro always, the Expat licence alone.
-check_copyright() { # installed prefix, package, its program
-    local copyright=$1/share/doc/$2/copyright header ffmpeg
-    [ -f "$copyright" ] || return
-    header=$(sed '/^$/q' "$copyright")
-    ffmpeg=$(objdump -p "$3" | awk '$1 == "NEEDED" && $2 ~ /^libavcodec/' || true)
-    if [ -n "$ffmpeg" ]; then
-        grep -qx 'License: GPL-2+' <<< "$header" ||
-            fail "$2's copyright does not put its binary, linked with $ffmpeg, under the GPL"
-        grep -q 'libx264' <<< "$header" || fail "$2's copyright does not say why its binary is under the GPL"
-    elif grep -qE '^License:|GPL' <<< "$header"; then
-        fail "$2's copyright puts a binary that links no FFmpeg library under another licence: $header"
-    fi
-    grep -qx 'License: Expat' "$copyright" || fail "$2's copyright does not give the sources' Expat licence"
 }
 
 # The AppStream metainfo under the application's name, launching its desktop entry,
@@ -290,24 +273,8 @@ done
 check_intro_tree "$work/unpacked/marivane" /usr
 check_capture_tree "$work/unpacked/marivane-capture" /usr
 check_capture_runs "$work/unpacked/marivane-capture/usr/games/marivane-capture"
-# The intro needs none of the capture tool's FFmpeg libraries.
-ffmpeg=$(depends_names marivane | grep -E '^lib(av|sw|postproc)' || true)
-[ -z "$ffmpeg" ] || fail "the intro's Depends names FFmpeg's libraries: $(field marivane Depends)"
-
-# Each installs alone into a fresh root, its Depends met without the other; then the
-# other beside it, none of their files the same.
-if dpkg_root_can_install; then
-    for package in marivane marivane-capture; do
-        if ! dpkg_root_install "$work/root-$package" "$work/dpkg-$package.log" "${deb_of[$package]}" ||
-           [ "$(dpkg_root_status "$work/root-$package" "$package")" != ii ]; then
-            fail "$package does not install alone: $(cat "$work/dpkg-$package.log")"
-        fi
-    done
-    dpkg_root_install "$work/root-marivane" "$work/dpkg-both.log" "${deb_of[marivane-capture]}" ||
-        fail "the two packages do not install side by side: $(cat "$work/dpkg-both.log")"
-else
-    echo "not checked: each package alone in a fresh root (neither root nor a user namespace here)"
-fi
+check_intro_without_ffmpeg "${deb_of[marivane]}"
+check_each_installs_alone "${deb_of[marivane]}" "${deb_of[marivane-capture]}"
 
 # Without dpkg-shlibdeps (dpkg-dev) cpack makes no package, and says what to install.
 # It is hidden behind a file that cannot be run, in a mount namespace of its own.
