@@ -4,10 +4,10 @@
 # one's control data and contents, that its Depends covers every library its program
 # loads, what lintian and appstreamcli say of them, and what package_checks.sh checks
 # of every build's packages (the intro's Depends without FFmpeg, each one's
-# copyright, each installing alone); and that no package is
-# made without dpkg-shlibdeps. With "hardened" (the optimised builds without
-# sanitizers) the programs must also carry Debian's hardening features. APP_ID is the
-# application's reverse-DNS name.
+# copyright, each installing alone); and that no package is made without
+# dpkg-shlibdeps. With "hardened" (the optimised builds without sanitizers) the
+# programs must also carry Debian's hardening features. APP_ID is the application's
+# reverse-DNS name.
 #   install_test.sh BUILD_DIR hardened|plain APP_ID
 set -euo pipefail
 build=$(cd "$1" && pwd)
