@@ -1,8 +1,11 @@
-# What `cmake --install` puts on a system, and the Debian package made of it
-# (`cpack -G DEB`): the two programs where Debian puts games, the desktop entry
-# with its icon in the hicolor theme, the AppStream metainfo that software centres
-# read, a manual page for each program, and the README, licence and changelog in
-# the package's documentation folder.
+# What `cmake --install` puts on a system, and the two Debian packages made of it
+# (`cpack -G DEB`), split as Debian would by what each program needs and by licence:
+# marivane, the intro, with the desktop entry, its icon in the hicolor theme and the
+# AppStream metainfo that software centres read; and marivane-capture, the capture
+# tool, which alone links FFmpeg's libraries (and so may be under another licence).
+# Both go where Debian puts games, each with its manual page, and each package has a
+# documentation folder of its own: a README for users, the copyright and the
+# changelog.
 include(GNUInstallDirs)
 set(marivane_root ${CMAKE_CURRENT_LIST_DIR}/..)
 set(marivane_games_dir games)
@@ -13,7 +16,8 @@ set(marivane_games_dir games)
 # metainfo naming this one as the name it replaces.
 set(MARIVANE_APP_ID invalid.marivane.marivane)
 
-install(TARGETS marivane marivane-capture RUNTIME DESTINATION ${marivane_games_dir})
+install(TARGETS marivane RUNTIME DESTINATION ${marivane_games_dir} COMPONENT intro)
+install(TARGETS marivane-capture RUNTIME DESTINATION ${marivane_games_dir} COMPONENT capture)
 
 # The desktop entry names the program by the path it is installed to, which is
 # only known at install time (cpack and --prefix choose it then).
@@ -21,8 +25,8 @@ install(CODE "set(marivane_desktop_template \"${marivane_root}/packaging/marivan
 set(marivane_desktop_name \"${MARIVANE_APP_ID}.desktop\")
 set(marivane_desktop_staging \"${PROJECT_BINARY_DIR}/desktop\")
 set(marivane_games_dir \"${marivane_games_dir}\")
-set(marivane_applications_dir \"${CMAKE_INSTALL_DATADIR}/applications\")")
-install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake)
+set(marivane_applications_dir \"${CMAKE_INSTALL_DATADIR}/applications\")" COMPONENT intro)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake COMPONENT intro)
 
 # The icon at every theme size, drawn by the picture maker the same way as icon.ico.
 set(icon_sizes 16 32 48 64 128 256)
@@ -40,21 +44,23 @@ add_custom_command(
 add_custom_target(icon_png ALL DEPENDS ${icon_pngs})
 foreach(size ${icon_sizes})
   install(FILES ${icon_png_dir}/icon_${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME marivane.png)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME marivane.png
+          COMPONENT intro)
 endforeach()
 
 # Text files compressed as Debian wants them (gzip -9n: no name, no time stamp),
-# or left as they are where gzip is missing.
+# or left as they are where gzip is missing. NAME may lie in a folder of its own
+# (marivane-capture/README), for files of the same name in each package.
 find_program(GZIP_PROGRAM gzip)
 function(marivane_compressed source name files_var)
   if(GZIP_PROGRAM)
-    set(directory ${PROJECT_BINARY_DIR}/compressed)
-    set(file ${directory}/${name}.gz)
+    set(file ${PROJECT_BINARY_DIR}/compressed/${name}.gz)
+    get_filename_component(directory ${file} DIRECTORY)
     add_custom_command(
       OUTPUT ${file}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${directory}/${name}
-      COMMAND ${GZIP_PROGRAM} -9 -n -f ${directory}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/compressed/${name}
+      COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/compressed/${name}
       DEPENDS ${source}
       COMMENT "Compressing ${name}"
       VERBATIM)
@@ -64,13 +70,30 @@ function(marivane_compressed source name files_var)
   set(${files_var} ${${files_var}} ${file} PARENT_SCOPE)
 endfunction()
 
-# The pages name the version of project(), filled in here.
+# What the capture tool writes, and so what its package's texts say it does: encoded
+# videos only where FFmpeg's libraries are linked in (not in the cross builds).
+if(MARIVANE_VIDEO_ENCODERS)
+  set(capture_outputs "a video with its music (MP4, WebM, lossless MKV), PNG frames or a y4m stream")
+  set(capture_video_example "    marivane-capture --video intro.mp4 --size 1080p --press-at 60
+        a finished 1080p video with its music, ended at 1:00
+")
+  set(capture_copyright_note copyright-capture-ffmpeg)
+else()
+  set(capture_outputs "PNG frames or a YUV4MPEG2 (y4m) stream")
+  set(capture_video_example "")
+  set(capture_copyright_note copyright-capture-plain)
+endif()
+
+# The pages name the version of project(), filled in here; each goes with its program.
 set(man_pages "")
-foreach(page marivane.6 marivane-capture.6)
-  configure_file(${marivane_root}/doc/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
-  marivane_compressed(${PROJECT_BINARY_DIR}/man/${page} ${page} man_pages)
+foreach(program marivane marivane-capture)
+  configure_file(${marivane_root}/doc/${program}.6 ${PROJECT_BINARY_DIR}/man/${program}.6 @ONLY)
+  marivane_compressed(${PROJECT_BINARY_DIR}/man/${program}.6 ${program}.6 man_pages)
 endforeach()
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+list(GET man_pages 0 man_page_intro)
+list(GET man_pages 1 man_page_capture)
+install(FILES ${man_page_intro} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT intro)
+install(FILES ${man_page_capture} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT capture)
 
 # The package's version is the changelog's newest entry, which must be for this
 # release: upstream version, a dash, the package revision.
@@ -104,41 +127,74 @@ endif()
 set(MARIVANE_RELEASE_DATE ${release_year}-${release_month}-${release_day})
 set(metainfo ${PROJECT_BINARY_DIR}/${MARIVANE_APP_ID}.metainfo.xml)
 configure_file(${marivane_root}/packaging/marivane.metainfo.xml.in ${metainfo} @ONLY)
-install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT intro)
 
+# Each package's documentation folder: its README for users (what the program is,
+# how to run it, where its manual page is), its copyright (the capture tool's says
+# what licence its binary is under as built), the changelog of both; and its
+# lintian overrides. The README's template is packaging/README.PACKAGE, with
+# SUFFIX (.in) where it names what the build can do.
 set(package_docs "")
-marivane_compressed(${debian_changelog} changelog.Debian package_docs)
-# The README as the project writes it: what the intro is, its options and the
-# capture tool's recipes.
-marivane_compressed(${marivane_root}/README.md README.md package_docs)
+function(marivane_package_docs component package suffix)
+  set(staging ${PROJECT_BINARY_DIR}/packages/${package})
+  set(docs "")
+  configure_file(${marivane_root}/packaging/README.${package}${suffix} ${staging}/README @ONLY)
+  marivane_compressed(${staging}/README ${package}/README docs)
+  marivane_compressed(${debian_changelog} ${package}/changelog.Debian docs)
+  set(copyright_binary_note "")
+  if(component STREQUAL capture)
+    file(READ ${marivane_root}/packaging/${capture_copyright_note} copyright_binary_note)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${marivane_root}/packaging/${capture_copyright_note})
+  endif()
+  configure_file(${marivane_root}/packaging/copyright.in ${staging}/copyright @ONLY)
+  install(FILES ${staging}/copyright ${docs} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+          COMPONENT ${component})
+  configure_file(${marivane_root}/packaging/lintian-overrides.in ${staging}/lintian-overrides @ONLY)
+  install(FILES ${staging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME ${package} COMPONENT ${component})
+  set(package_docs ${package_docs} ${docs} PARENT_SCOPE)
+endfunction()
+marivane_package_docs(intro marivane "")
+marivane_package_docs(capture marivane-capture .in)
 add_custom_target(package_docs ALL DEPENDS ${man_pages} ${package_docs})
-install(FILES ${marivane_root}/packaging/copyright ${package_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${marivane_root}/packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME marivane)
 
-# The Debian package.
+# The Debian packages, one a component, from the one build.
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL intro capture)
 set(CPACK_PACKAGE_NAME marivane)
 set(CPACK_PACKAGE_VENDOR "The Marivane developers")
 set(CPACK_PACKAGE_CONTACT "Marivane developers <maintainers@marivane.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen demo intro with moire rings, bubbles, fish and tracker music")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A 640x480, 256-colour demo intro: moire rings, rising bubbles, swimming fish,
+set(CPACK_DEBIAN_INTRO_PACKAGE_NAME marivane)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_INTRO_DESCRIPTION
+  "full-screen demo intro with moire rings, bubbles, fish and tracker music
+A 640x480, 256-colour demo intro: moire rings, rising bubbles, swimming fish,
 a logo, a scroller, a text writer and a looping tracker tune, with an opening
 animation and a farewell fade. Escape or a left click ends it.
-The package also has marivane-capture, which renders the intro without a
-display into a finished video with its music (MP4, WebM or lossless Matroska),
-PNG frames or a YUV4MPEG2 stream, and its music into a WAV file.")
+.
+The package marivane-capture records it frame by frame.")
+set(CPACK_DEBIAN_CAPTURE_PACKAGE_NAME marivane-capture)
+# Both come from the one source, named as the changelog names it.
+set(CPACK_DEBIAN_CAPTURE_PACKAGE_SOURCE marivane)
+set(CPACK_DEBIAN_CAPTURE_DESCRIPTION
+  "frame-exact recorder of the Marivane demo intro
+Renders the Marivane intro without a display, at a fixed frame rate and as
+fast as the machine allows, into
+${capture_outputs},
+and its music into a WAV file. The same command gives the same frames every
+time. The intro is built in: the package marivane is not needed.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${debian_revision})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The dependencies as dpkg-shlibdeps reads them off the programs, with the versions
-# of the libraries they were linked against. Without it CPack would quietly make a
-# package that depends on nothing; the check that stops it runs when cpack does.
+# Each package's dependencies as dpkg-shlibdeps reads them off its own program, with
+# the versions of the libraries it was linked against: the intro's name none of the
+# capture tool's FFmpeg libraries. Without it CPack would quietly make packages that
+# depend on nothing; the check that stops it runs when cpack does.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_needs.cmake)
 include(CPack)

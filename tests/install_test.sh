@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there, then builds
-# the Debian package and checks its control data and contents, that its Depends
-# covers every library the programs load, and what lintian and appstreamcli say of
-# it; and that no package is made without dpkg-shlibdeps. With "hardened" (the
-# optimised builds without sanitizers) the programs must also carry Debian's
-# hardening features. APP_ID is the application's reverse-DNS name.
+# the two Debian packages, marivane (the intro) and marivane-capture, and checks each
+# one's control data and contents, that its Depends covers every library its program
+# loads, what lintian and appstreamcli say of them, and what package_checks.sh checks
+# of every build's packages (the intro's Depends without FFmpeg, each one's
+# copyright, each installing alone); and that no package is made without
+# dpkg-shlibdeps. With "hardened" (the optimised builds without sanitizers) the
+# programs must also carry Debian's hardening features. APP_ID is the application's
+# reverse-DNS name.
 #   install_test.sh BUILD_DIR hardened|plain APP_ID
 set -euo pipefail
 build=$(cd "$1" && pwd)
 hardening=$2
 app_id=$3
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -68,13 +72,12 @@ check_icons() { # icon theme folder
     fi
 }
 
-# The installed tree under ROOT/PREFIX: programs, desktop entry, icons, manual pages,
-# licence and changelog.
-check_tree() { # root prefix
+# What each package installs under ROOT/PREFIX: the intro with its desktop entry,
+# metainfo and icons, the capture tool; each with its manual page and its own
+# documentation folder.
+check_intro_tree() { # root prefix
     local root=$1 prefix=$2 base="$1$2"
-    for program in marivane marivane-capture; do
-        [ -x "$base/games/$program" ] || fail "$prefix/games/$program is missing or not executable"
-    done
+    [ -x "$base/games/marivane" ] || fail "$prefix/games/marivane is missing or not executable"
     local entry="$base/share/applications/$app_id.desktop"
     if [ -f "$entry" ]; then
         desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
@@ -89,23 +92,45 @@ check_tree() { # root prefix
     fi
     check_metainfo "$base"
     check_icons "$base/share/icons/hicolor"
-    for page in marivane marivane-capture; do
-        local file
-        file=$(ls "$base/share/man/man6/$page.6"* 2> /dev/null | head -1)
-        if [ -z "$file" ]; then
-            fail "the manual page $page.6 is missing"
-            continue
-        fi
-        if command -v groff > /dev/null; then
-            local warnings
-            warnings=$( { if [[ $file == *.gz ]]; then gzip -dc "$file"; else cat "$file"; fi; } |
-                        groff -man -ww -z 2>&1 || true)
-            [ -z "$warnings" ] || fail "groff warns about $page.6: $warnings"
-        fi
+    check_man_page "$base" marivane
+    check_package_docs "$base" marivane
+}
+
+check_capture_tree() { # root prefix
+    local root=$1 prefix=$2 base="$1$2"
+    [ -x "$base/games/marivane-capture" ] || fail "$prefix/games/marivane-capture is missing or not executable"
+    check_man_page "$base" marivane-capture
+    check_package_docs "$base" marivane-capture
+}
+
+check_man_page() { # installed prefix, page
+    local file
+    file=$(ls "$1/share/man/man6/$2.6"* 2> /dev/null | head -1)
+    if [ -z "$file" ]; then
+        fail "the manual page $2.6 is missing"
+    elif command -v groff > /dev/null; then
+        local warnings
+        warnings=$( { if [[ $file == *.gz ]]; then gzip -dc "$file"; else cat "$file"; fi; } |
+                    groff -man -ww -z 2>&1 || true)
+        [ -z "$warnings" ] || fail "groff warns about $2.6: $warnings"
+    fi
+}
+
+# A package's documentation: the changelog and a README written for
+# those who installed it, which points to nothing in the source tree (no links, no
+# files of the repository) but to the package's manual page.
+check_package_docs() { # installed prefix, package
+    local docs="$1/share/doc/$2" file
+    for file in changelog.Debian.gz README.gz; do  # and the copyright: check_copyright
+        [ -f "$docs/$file" ] || fail "share/doc/$2/$file is missing"
     done
-    for doc in copyright changelog.Debian.gz README.md.gz; do
-        [ -f "$base/share/doc/marivane/$doc" ] || fail "$prefix/share/doc/marivane/$doc is missing"
-    done
+    [ -f "$docs/README.gz" ] || return 0
+    local readme
+    readme=$(gzip -dc "$docs/README.gz")
+    grep -qF "man $2" <<< "$readme" || fail "share/doc/$2/README does not point to the manual page"
+    if grep -nE '\]\(|(^|[ (`])(\./|doc/|build/|tests/|packaging/|scripts/)' <<< "$readme"; then
+        fail "share/doc/$2/README names files of the source tree (above)"
+    fi
 }
 
 # The AppStream metainfo under the application's name, launching its desktop entry,
@@ -129,8 +154,9 @@ check_metainfo() { # installed prefix
 
 # Each library a program needs (its NEEDED entries), found where the loader finds
 # it, belongs to an installed package that the Depends list names.
-check_needed_in_depends() { # program, the package names in Depends (one a line)
-    local program=$1 depended=$2 name resolved soname path owner checked=0
+check_needed_in_depends() { # program, its package
+    local program=$1 depended name resolved soname path owner checked=0
+    depended=$(depends_names "$2")
     name=$(basename "$program")
     resolved=$(ldd "$program") || { fail "ldd cannot read $name"; return; }
     for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
@@ -144,7 +170,7 @@ check_needed_in_depends() { # program, the package names in Depends (one a line)
         if [ -z "$owner" ]; then
             fail "$name needs $path ($soname), which no installed package has"
         elif ! grep -qxF "$owner" <<< "$depended"; then
-            fail "$name needs $soname, from $owner, which Depends does not name: $(field Depends)"
+            fail "$name needs $soname, from $owner, which Depends does not name: $(field "$2" Depends)"
         fi
     done
     [ "$checked" -gt 0 ] || fail "objdump finds no NEEDED library in $name"
@@ -186,59 +212,69 @@ check_capture_runs() { # binary
     rm -rf "$work/frames"
 }
 
-# 1. cmake --install into a temporary prefix.
+# What each package has, relative to its prefix; nothing else is installed.
+declare -A package_files=(
+    [marivane]="games/marivane|share/applications/${app_id//./\\.}\\.desktop|share/metainfo/${app_id//./\\.}\\.metainfo\\.xml"
+    [marivane-capture]="games/marivane-capture")
+package_files[marivane]+='|share/icons/hicolor/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/marivane\.png'
+for package in marivane marivane-capture; do
+    package_files[$package]+="|share/man/man6/$package\\.6(\\.gz)?|share/lintian/overrides/$package"
+    package_files[$package]+="|share/doc/$package/(copyright|changelog\\.Debian\\.gz|README\\.gz)"
+done
+
+# 1. cmake --install into a temporary prefix: both packages' files.
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
-check_tree "" "$work/prefix"
+check_intro_tree "" "$work/prefix"
+check_capture_tree "" "$work/prefix"
 check_capture_runs "$work/prefix/games/marivane-capture"
-expected_files="^\\./(games/marivane(-capture)?|share/applications/${app_id//./\\.}\\.desktop"
-expected_files+="|share/metainfo/${app_id//./\\.}\\.metainfo\\.xml"
-expected_files+='|share/icons/hicolor/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/marivane\.png'
-expected_files+='|share/man/man6/marivane(-capture)?\.6(\.gz)?|share/doc/marivane/(copyright|changelog\.Debian\.gz|README\.md\.gz)'
-expected_files+='|share/lintian/overrides/marivane)$'
-unexpected=$(cd "$work/prefix" && find . -type f | grep -v -E "$expected_files" || true)
+for package in marivane marivane-capture; do
+    check_copyright "$work/prefix" "$package" "$work/prefix/games/$package"
+done
+unexpected=$(cd "$work/prefix" && find . -type f |
+             grep -v -E "^\./(${package_files[marivane]}|${package_files[marivane-capture]})\$" || true)
 [ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
 
-# 2. The Debian package.
+# 2. The Debian packages, one for each program with what goes with it.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; exit 1; }
 shopt -s nullglob
-debs=("$work/package"/*.deb)
-if [ ${#debs[@]} -ne 1 ]; then
-    fail "cpack made ${#debs[@]} packages"
+declare -A deb_of=()
+for deb in "$work/package"/*.deb; do
+    deb_of[$(dpkg-deb -f "$deb" Package)]=$deb
+done
+if [ ${#deb_of[@]} -ne 2 ] || [ -z "${deb_of[marivane]:-}" ] || [ -z "${deb_of[marivane-capture]:-}" ]; then
+    fail "cpack made $(cd "$work/package" && echo *.deb), not marivane and marivane-capture"
     exit 1
 fi
-deb=${debs[0]}
-info=$(dpkg-deb -I "$deb")
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = marivane ] || fail "the package is called '$(field Package)'"
-[ "$(field Section)" = games ] || fail "the section is '$(field Section)'"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "the architecture is '$(field Architecture)'"
-[ -n "$(field Version)" ] || fail "the package has no version"
-[ -n "$(field Description)" ] || fail "the package has no description"
-depended=$(field Depends | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//')
-contents=$(dpkg-deb -c "$deb")
-for path in ./usr/games/marivane ./usr/games/marivane-capture ./usr/share/applications/$app_id.desktop \
-            ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/doc/marivane/copyright \
-            ./usr/share/doc/marivane/changelog.Debian.gz ./usr/share/doc/marivane/README.md.gz; do
-    grep -qE " $path\$" <<< "$contents" || fail "the package lacks $path"
+field() { dpkg-deb -f "${deb_of[$1]}" "$2"; }
+# The package names in a package's Depends, one a line.
+depends_names() { field "$1" Depends | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//'; }
+for package in marivane marivane-capture; do
+    deb=${deb_of[$package]}
+    [ "$(field $package Section)" = games ] || fail "$package's section is '$(field $package Section)'"
+    [ "$(field $package Architecture)" = "$(dpkg --print-architecture)" ] ||
+        fail "$package's architecture is '$(field $package Architecture)'"
+    [ -n "$(field $package Version)" ] || fail "$package has no version"
+    [ -n "$(field $package Description)" ] || fail "$package has no description"
+    contents=$(dpkg-deb -c "$deb")
+    if grep -E '^[-d]' <<< "$contents" | grep -vE ' root/root ' > /dev/null; then
+        fail "files in $package are not owned by root"
+    fi
+    strays=$(awk '$1 !~ /^d/ { print $6 }' <<< "$contents" | grep -vE "^\./usr/(${package_files[$package]})\$" || true)
+    [ -z "$strays" ] || fail "$package has files that are not its own: $strays"
+    # What it unpacks to, and its program's libraries in its own Depends.
+    mkdir -p "$work/unpacked"
+    dpkg-deb -x "$deb" "$work/unpacked/$package"
+    check_needed_in_depends "$work/unpacked/$package/usr/games/$package" "$package"
+    check_copyright "$work/unpacked/$package/usr" "$package" "$work/unpacked/$package/usr/games/$package"
 done
-for size in "${icon_sizes[@]}"; do
-    path=./usr/share/icons/hicolor/${size}x${size}/apps/marivane.png
-    grep -qE " $path\$" <<< "$contents" || fail "the package lacks $path"
-done
-grep -qE ' \./usr/share/man/man6/marivane\.6(\.gz)?$' <<< "$contents" || fail "the package lacks marivane.6"
-grep -qE ' \./usr/share/man/man6/marivane-capture\.6(\.gz)?$' <<< "$contents" || fail "the package lacks marivane-capture.6"
-if grep -E '^[-d]' <<< "$contents" | grep -vE ' root/root ' > /dev/null; then
-    fail "files in the package are not owned by root"
-fi
-
-# What the package unpacks to is the same tree, and its programs run.
-dpkg-deb -x "$deb" "$work/unpacked"
-check_tree "$work/unpacked" /usr
-check_capture_runs "$work/unpacked/usr/games/marivane-capture"
-for program in marivane marivane-capture; do
-    check_needed_in_depends "$work/unpacked/usr/games/$program" "$depended"
-done
+[ "$(field marivane Version)" = "$(field marivane-capture Version)" ] ||
+    fail "the packages' versions differ: $(field marivane Version), $(field marivane-capture Version)"
+check_intro_tree "$work/unpacked/marivane" /usr
+check_capture_tree "$work/unpacked/marivane-capture" /usr
+check_capture_runs "$work/unpacked/marivane-capture/usr/games/marivane-capture"
+check_intro_without_ffmpeg "${deb_of[marivane]}"
+check_each_installs_alone "${deb_of[marivane]}" "${deb_of[marivane-capture]}"
 
 # Without dpkg-shlibdeps (dpkg-dev) cpack makes no package, and says what to install.
 # It is hidden behind a file that cannot be run, in a mount namespace of its own.
@@ -258,29 +294,32 @@ else
     echo "not checked: a package made without dpkg-shlibdeps (no mount namespace can be made here)"
 fi
 
-# 3. lintian, pedantic tags too: nothing to say (the overrides aside), but for the
-# hardening tags of a build that is not hardened (Debug, the sanitizers).
+# 3. lintian, pedantic tags too: nothing to say of either package (the overrides
+# aside), but for the hardening tags of a build that is not hardened (Debug, the
+# sanitizers).
 lintian_status=0
-lintian --info --pedantic --fail-on error,warning "$deb" > "$work/lintian.log" 2> "$work/lintian.err" ||
+lintian --info --pedantic --fail-on error,warning "${deb_of[@]}" > "$work/lintian.log" 2> "$work/lintian.err" ||
     lintian_status=$?
 tags=$(grep -E '^[EWIP]: ' "$work/lintian.log" || true)
-[ "$hardening" = hardened ] || tags=$(grep -vE '^[IP]: marivane: hardening-' <<< "$tags" || true)
+[ "$hardening" = hardened ] || tags=$(grep -vE '^[IP]: marivane(-capture)?: hardening-' <<< "$tags" || true)
 if [ "$lintian_status" -ne 0 ] || [ -n "$tags" ]; then
-    fail "lintian rejects the package (status $lintian_status):
+    fail "lintian rejects the packages (status $lintian_status):
 $(cat "$work/lintian.log" "$work/lintian.err")"
 fi
 if [ "$hardening" = hardened ]; then
-    if grep -E '^.: marivane: hardening-' "$work/lintian.log"; then
+    if grep -E '^.: marivane(-capture)?: hardening-' "$work/lintian.log"; then
         fail "the programs lack hardening features lintian checks"
     fi
-    for program in marivane marivane-capture; do
-        check_hardened "$work/unpacked/usr/games/$program"
+    for package in marivane marivane-capture; do
+        check_hardened "$work/unpacked/$package/usr/games/$package"
     done
 fi
 
 if [ "$failures" -ne 0 ]; then
-    echo "$info" >&2
+    for package in marivane marivane-capture; do
+        dpkg-deb -I "${deb_of[$package]}" >&2
+    done
     echo "$failures check(s) failed" >&2
     exit 1
 fi
-echo "install and package checks passed: $(basename "$deb")"
+echo "install and package checks passed: $(basename "${deb_of[marivane]}") $(basename "${deb_of[marivane-capture]}")"
