@@ -119,7 +119,6 @@ install(FILES ${marivane_root}/packaging/lintian-overrides
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marivane)
-set(CPACK_PACKAGE_VENDOR "The Marivane developers")
 set(CPACK_PACKAGE_CONTACT "Marivane developers <maintainers@marivane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen demo intro with moire rings, bubbles, fish and tracker music")
 set(CPACK_PACKAGE_DESCRIPTION

@@ -54,7 +54,8 @@ foreach(arch x86_64 i686)
     set(packages windows_i686)
   endif()
   cross_test(windows_package_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
-             COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+             COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
+                     ${CPACK_PACKAGE_VENDOR})
 endforeach()
 
 # The intro of either width, a case a test. The show's case measures the pace.
