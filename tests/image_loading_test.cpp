@@ -375,7 +375,7 @@ TEST(ResourceCatalogue, EveryNameIsFoundExactly)
     EXPECT_EQ(data.size, 51809u);
     EXPECT_EQ(std::memcmp(data.data, "Extended Module: ", 17), 0);
     EXPECT_TRUE(i_find_resource(resource_group_icon, "#101", &data));
-    EXPECT_EQ(data.size, 34u);
+    EXPECT_EQ(data.size, 6u + 14 * 4);
 }
 
 // Row 16 of the fish icon crosses its outline, body, eye and fin: neighbouring pixels

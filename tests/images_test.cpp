@@ -404,41 +404,87 @@ TEST_F(Pictures, TagIsAChequeredBadge)
     EXPECT_EQ(top_left, mostly_white(15, 31, 7));
 }
 
-TEST_F(Pictures, IconHoldsTwoFourBitImagesOfTheStandardSizes)
+// A pixel of a 32-bit icon image at file offset at (rows bottom up after the header),
+// and its bit in the AND mask that follows them (1: transparent).
+uint32_t icon_bgra(const Bytes& icon, size_t at, int size, int x, int y)
+{
+    return le(icon, at + 40 + 4 * (static_cast<size_t>(size - 1 - y) * size + x), 4);
+}
+
+bool icon_masked(const Bytes& icon, size_t at, int size, int x, int y)
+{
+    size_t stride = (static_cast<size_t>(size) + 31) / 32 * 4;
+    size_t mask = at + 40 + 4 * static_cast<size_t>(size) * size;
+    return icon.at(mask + (size - 1 - y) * stride + x / 8) & (0x80 >> (x % 8));
+}
+
+// Explorer's small, medium and large views: 16, 32 and 48 pixels as 32-bit DIBs, 256 as
+// a PNG; the sizes not drawn are whole-factor blow-ups of a drawn one.
+TEST_F(Pictures, IconHoldsTheFourSizesOfExplorerInThirtyTwoBits)
 {
     Bytes icon = read_bytes(output / "icon.ico");
-    ASSERT_GE(icon.size(), 38u);
+    ASSERT_GE(icon.size(), 6u + 4 * 16);
     EXPECT_EQ(le(icon, 0, 2), 0u);
     EXPECT_EQ(le(icon, 2, 2), 1u);
-    ASSERT_EQ(le(icon, 4, 2), 2u);
-    const std::array<Rgb, 16> standard{{{0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
-                                        {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                        {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-                                        {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
-    const std::array<std::pair<uint32_t, uint32_t>, 2> sizes{{{32, 744}, {16, 296}}};
-    size_t next = 38;
-    for (size_t i = 0; i < sizes.size(); ++i) {
+    ASSERT_EQ(le(icon, 4, 2), 4u);
+    struct Case {
+        int size;
+        bool png;
+    };
+    const std::array<Case, 4> cases{{{16, false}, {32, false}, {48, false}, {256, true}}};
+    std::array<size_t, 4> offsets{};
+    size_t next = 6 + 16 * cases.size();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("image of " + std::to_string(cases[i].size) + " pixels");
         size_t entry = 6 + 16 * i;
-        auto [size, bytes] = sizes[i];
-        EXPECT_EQ(icon.at(entry), size);
-        EXPECT_EQ(icon.at(entry + 1), size);
+        auto [size, png] = cases[i];
+        EXPECT_EQ(icon.at(entry), size % 256);
+        EXPECT_EQ(icon.at(entry + 1), size % 256);
+        EXPECT_EQ(icon.at(entry + 2), 0u);
         EXPECT_EQ(le(icon, entry + 4, 2), 1u);
-        EXPECT_EQ(le(icon, entry + 6, 2), 4u);
-        EXPECT_EQ(le(icon, entry + 8, 4), bytes);
-        size_t at = le(icon, entry + 12, 4);
+        EXPECT_EQ(le(icon, entry + 6, 2), 32u);
+        size_t bytes = le(icon, entry + 8, 4), at = le(icon, entry + 12, 4);
         EXPECT_EQ(at, next);
         ASSERT_LE(at + bytes, icon.size());
-        EXPECT_EQ(le(icon, at, 4), 40u);
-        EXPECT_EQ(le(icon, at + 4, 4), size);
-        EXPECT_EQ(le(icon, at + 8, 4), 2 * size);
-        EXPECT_EQ(le(icon, at + 14, 2), 4u);
-        for (size_t c = 0; c < 16; ++c) {
-            size_t quad = at + 40 + 4 * c;
-            EXPECT_EQ((Rgb{icon[quad + 2], icon[quad + 1], icon[quad]}), standard[c]) << "colour " << c;
-        }
+        offsets[i] = at;
         next = at + bytes;
+        if (png) {
+            const Bytes signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+            EXPECT_TRUE(std::equal(signature.begin(), signature.end(), icon.begin() + at));
+            auto be = [&](size_t from) {
+                return uint32_t(icon[from]) << 24 | icon[from + 1] << 16 | icon[from + 2] << 8 | icon[from + 3];
+            };
+            EXPECT_EQ(be(at + 16), static_cast<uint32_t>(size));
+            EXPECT_EQ(be(at + 20), static_cast<uint32_t>(size));
+            EXPECT_EQ(icon.at(at + 24), 8u); // bits per channel
+            EXPECT_EQ(icon.at(at + 25), 6u); // RGBA
+            continue;
+        }
+        size_t mask_bytes = (static_cast<size_t>(size) + 31) / 32 * 4 * size;
+        ASSERT_EQ(bytes, 40 + 4 * static_cast<size_t>(size) * size + mask_bytes);
+        EXPECT_EQ(le(icon, at, 4), 40u);
+        EXPECT_EQ(le(icon, at + 4, 4), static_cast<uint32_t>(size));
+        EXPECT_EQ(le(icon, at + 8, 4), 2u * size);
+        EXPECT_EQ(le(icon, at + 14, 2), 32u);
+        // Fully opaque or fully clear (black), and the mask says the same.
+        int opaque = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                uint32_t bgra = icon_bgra(icon, at, size, x, y);
+                uint32_t alpha = bgra >> 24;
+                ASSERT_TRUE(alpha == 255 || bgra == 0) << x << ", " << y;
+                ASSERT_EQ(icon_masked(icon, at, size, x, y), alpha == 0) << x << ", " << y;
+                opaque += alpha == 255;
+            }
+        }
+        EXPECT_GT(opaque, size * size / 4);
     }
     EXPECT_EQ(next, icon.size());
+    // The 48 is the 16 tripled, pixel for pixel.
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            ASSERT_EQ(icon_bgra(icon, offsets[2], 48, x, y), icon_bgra(icon, offsets[0], 16, x / 3, y / 3))
+                << x << ", " << y;
 }
 
 TEST(PictureMaker, RefusesToRunWithoutAnOutputFolder)

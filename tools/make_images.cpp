@@ -1,5 +1,5 @@
 // Draws the intro's pictures and its icon, always the same way, and writes them
-// as bitmap files (and an icon file) into a folder:
+// as bitmap files (and an icon file at the four sizes Windows shows) into a folder:
 //   make_images OUTDIR [--preview PREVIEWDIR]
 //   make_images --icon-png PNGDIR
 //   make_images --web-icons PNGDIR
@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     bool written = true;
     for (const Picture& picture : pictures)
         written = write_bytes(output / (picture.name + ".bmp"), encode_bmp(picture)) && written;
-    written = write_bytes(output / "icon.ico", encode_ico(icon)) && written;
+    std::vector<IconImage> windows_icon = icon_at_sizes(icon, windows_icon_sizes());
+    written = !windows_icon.empty() && write_bytes(output / "icon.ico", encode_ico(windows_icon)) && written;
     if (!options.preview_directory.empty())
         written = write_previews(pictures, icon, options.preview_directory) && written;
     return written ? 0 : 1;

@@ -14,7 +14,7 @@ windows_deps_key() { # arch
     local versions
     versions=$(debian_source_versions "${windows_libraries[@]}") || return 1
     # shellcheck disable=SC2086
-    debian_cache_key "$1-w64-mingw32-gcc-posix" "${BASH_SOURCE[0]}" $versions
+    debian_cache_key "$1-w64-mingw32-gcc-posix" "${BASH_SOURCE[0]}" $versions "toolchain: $(sha1sum < "$(dirname "${BASH_SOURCE[0]}")/mingw.cmake" | cut -c1-12)"
 }
 
 cmake_dep() { # source tree, build folder, extra arguments...

@@ -10,6 +10,14 @@ set(CMAKE_AR ${mingw_triple}-ar)
 set(CMAKE_RANLIB ${mingw_triple}-ranlib)
 set(CMAKE_OBJDUMP ${mingw_triple}-objdump)
 
+# No build machine's folder in what is compiled (__FILE__ in the libraries' messages):
+# the source tree, the libraries' sources under build-win/deps among it, and the build
+# folder all read as ".", so that a build elsewhere gives the same bytes. Options, not
+# cached flags, so that a folder configured before gets them too.
+get_filename_component(mingw_source_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+set(mingw_prefix_maps -ffile-prefix-map=${mingw_source_root}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${mingw_prefix_maps}>")
+
 # FFmpeg's libraries are not built for Windows: the capture tool there writes PNG
 # frames and y4m, and refuses .mp4, .webm and .mkv in one line.
 set(MARIVANE_VIDEO_ENCODERS OFF CACHE BOOL "Encode --video .mp4/.webm/.mkv through FFmpeg's libraries")

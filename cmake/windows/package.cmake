@@ -1,7 +1,8 @@
 # The Windows package, marivane-VERSION-windows-ARCH.zip at the top of the source
 # tree (CPack's ZIP generator), everything in one folder of the same name: the
 # programs and the texts for Windows users, these with the version filled in and
-# Windows line ends. Every build checks first that the programs import only system DLLs.
+# Windows line ends, written again in a fixed form (same_zip.py). Every build checks
+# first that the programs import only system DLLs.
 
 # The 32-bit package is the intro alone: captures are made on 64-bit systems.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -47,6 +48,11 @@ endfunction()
 cmake_language(DEFER CALL marivane_windows_package)
 
 set(CPACK_GENERATOR ZIP)
+# CPack's zip keeps each file's time, owner and umask's modes: it is written again.
+find_program(MARIVANE_PYTHON python3 REQUIRED)
+set(CPACK_MARIVANE_PYTHON ${MARIVANE_PYTHON})
+set(CPACK_MARIVANE_SAME_ZIP ${CMAKE_CURRENT_LIST_DIR}/same_zip.py)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/same_zip.cmake)
 set(CPACK_PACKAGE_FILE_NAME marivane-${PROJECT_VERSION}-windows-${windows_arch})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR})

@@ -18,6 +18,8 @@ add_compile_options(-fstack-protector-strong)
 add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--nxcompat)
 # No DLL beyond the system's: the C and C++ runtimes and winpthreads built in.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# The same bytes from every build of a commit: no link time in the PE header.
+add_link_options(-Wl,--no-insert-timestamp)
 
 function(marivane_windows_targets)
   target_sources(marivane_core PRIVATE

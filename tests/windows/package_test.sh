@@ -2,12 +2,12 @@
 # The Windows zip as a user unpacks it: one folder named after the zip, holding the
 # programs and the texts for Windows (Windows line ends, the version filled in), and
 # in each program the version information that Explorer shows, the fish icon on the
-# intro alone.
-# Usage: package_test.sh ARCH VERSION SOURCE_DIR
+# intro alone, at the four sizes of Explorer's views, each in 32 bits.
+# Usage: package_test.sh ARCH VERSION SOURCE_DIR VENDOR
 set -u
 here=$(dirname "$(realpath "$0")")
 source "$here/../e2e/xvfb.sh"
-arch=$1 version=$2 source_dir=$(realpath "$3")
+arch=$1 version=$2 source_dir=$(realpath "$3") vendor=$4
 name=marivane-$version-windows-$arch
 zip=$source_dir/$name.zip
 [ -f "$zip" ] || { echo "FAIL: no $zip"; exit 1; }
@@ -33,17 +33,19 @@ for text in README.txt RUNNING.txt; do
 done
 
 # The version information: the project's version (four numbers in the fixed part),
-# the licence's copyright line, and the program's own file name.
+# the licence's copyright line, the makers' name, and the program's own file name.
 numbers=$version
 while [ "$(tr -cd . <<< "$numbers" | wc -c)" -lt 3 ]; do numbers+=.0; done
 copyright=$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")
 for program in "${programs[@]}"; do
     info=$(/usr/bin/python3 "$here/version_info.py" "$program" | tr -d '\r') || { fail "$program: unreadable"; continue; }
-    icons=0
-    [ "$program" = marivane.exe ] && icons=1
+    icons=0 images=()
+    [ "$program" = marivane.exe ] && icons=1 \
+        images=("icon=16x16 32-bit dib" "icon=32x32 32-bit dib" "icon=48x48 32-bit dib" "icon=256x256 32-bit png")
     missing=()
     for line in "FILEVERSION=$numbers" "ProductName=Marivane" "ProductVersion=$version" "FileVersion=$version" \
-                "LegalCopyright=$copyright" "OriginalFilename=$program" "icon groups=$icons"; do
+                "LegalCopyright=$copyright" "CompanyName=$vendor" "OriginalFilename=$program" "icon groups=$icons" \
+                "${images[@]}"; do
         grep -qxF "$line" <<< "$info" || missing+=("$line")
     done
     grep -qE '^FileDescription=.+' <<< "$info" || missing+=("a FileDescription")

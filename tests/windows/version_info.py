@@ -1,14 +1,16 @@
 """What Explorer reads from a Windows program: the version information (the fixed
-numbers, then each string as NAME=VALUE) and how many icon groups it carries.
+numbers, then each string as NAME=VALUE), how many icon groups it carries, and the
+images of each as "icon=WIDTHxHEIGHT BITS-bit dib|png" (from the image itself).
 Usage: version_info.py PROGRAM.exe"""
 import struct
 import sys
 
-ICON_GROUP, VERSION = 14, 16
+ICON, ICON_GROUP, VERSION = 3, 14, 16
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def resources(data):
-    """{type: [(file offset, size)]} of the resource section."""
+    """{type: [(number, file offset, size)]} of the resource section."""
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     if data[pe:pe + 4] != b"PE\0\0":
         sys.exit("not a PE file")
@@ -28,15 +30,15 @@ def resources(data):
     base = offset(rsrc_rva) if rsrc_rva else None
     found = {}
 
-    def leaves(directory):
+    def leaves(directory, number=None):
         names, ids = struct.unpack_from("<HH", data, base + directory + 12)
         for i in range(names + ids):
-            _, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * i)
+            name, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * i)
             if target & 0x80000000:
-                yield from leaves(target & 0x7FFFFFFF)
+                yield from leaves(target & 0x7FFFFFFF, name if number is None else number)
             else:
                 rva, size = struct.unpack_from("<II", data, base + target)
-                yield offset(rva), size
+                yield number, offset(rva), size
 
     if base is not None:
         names, ids = struct.unpack_from("<HH", data, base + 12)
@@ -72,7 +74,7 @@ def version_nodes(data, start):
 def main(path):
     data = open(path, "rb").read()
     found = resources(data)
-    for at, _ in found.get(VERSION, []):
+    for _, at, _ in found.get(VERSION, []):
         key, _, fixed, children = version_nodes(data, at)
         signature, _, file_ms, file_ls = struct.unpack_from("<IIII", fixed)
         if key != "VS_VERSION_INFO" or signature != 0xFEEF04BD:
@@ -85,6 +87,27 @@ def main(path):
                 for name, _, value, _ in table[3]:
                     print(f"{name}={value.decode('utf-16-le').rstrip(chr(0))}")
     print(f"icon groups={len(found.get(ICON_GROUP, []))}")
+    images = {number: (at, size) for number, at, size in found.get(ICON, [])}
+    for _, at, _ in found.get(ICON_GROUP, []):
+        for line in icon_images(data, at, images):
+            print(line)
+
+
+def icon_images(data, group, images):
+    """Each image of an icon group, as its own header or PNG header says."""
+    count = struct.unpack_from("<H", data, group + 4)[0]
+    for i in range(count):
+        number = struct.unpack_from("<H", data, group + 6 + 14 * i + 12)[0]
+        if number not in images:
+            sys.exit(f"icon image {number} is missing")
+        at, size = images[number]
+        if data[at:at + 8] == PNG_SIGNATURE:
+            width, height, depth, colour_type = struct.unpack_from(">IIBB", data, at + 16)
+            channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+            yield f"icon={width}x{height} {depth * channels}-bit png"
+        else:
+            width, height, _, bits = struct.unpack_from("<iiHH", data, at + 4)
+            yield f"icon={width}x{height // 2} {bits}-bit dib"
 
 
 main(sys.argv[1])

@@ -54,8 +54,14 @@ foreach(arch x86_64 i686)
     set(packages windows_i686)
   endif()
   cross_test(windows_package_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
-             COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+             COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
+                     ${CPACK_PACKAGE_VENDOR})
 endforeach()
+
+# The 64-bit zip built again in another folder under another umask, time zone, locale
+# and host name: the same bytes (about a minute: the programs are compiled again).
+cross_test(windows_reproducible windows PACKAGES windows REQUIRES windows_x86_64 TIMEOUT 900
+           COMMAND bash ${windows_tests}/reproducible_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
 
 # The intro of either width, a case a test. The show's case measures the pace.
 set(windows_intro_needs_show windows_programs windows_reference)

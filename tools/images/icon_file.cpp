@@ -2,6 +2,45 @@
 
 #include "images/bmp_file.h"
 #include "images/picture.h"
+#include "images/png_file.h"
+
+namespace {
+
+constexpr int png_from_size = 256;
+
+// The DIB of an image below 256 pixels: header, BGRA rows and mask rows, both bottom up.
+std::vector<uint8_t> encode_dib(const IconImage& image)
+{
+    std::vector<uint8_t> rgba = icon_rgba(image);
+    std::vector<uint8_t> mask(image.opaque.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = image.opaque[i] ? 0 : 1;
+    std::vector<uint8_t> and_rows = packed_rows(mask, image.size, image.size, 1);
+    size_t side = static_cast<size_t>(image.size);
+    uint32_t colour_bytes = static_cast<uint32_t>(side * side * 4);
+
+    std::vector<uint8_t> out;
+    put_le(out, 40, 4);
+    put_le(out, static_cast<uint32_t>(image.size), 4);
+    put_le(out, static_cast<uint32_t>(image.size) * 2, 4);
+    put_le(out, 1, 2);
+    put_le(out, 32, 2);
+    put_le(out, 0, 4);
+    put_le(out, colour_bytes + static_cast<uint32_t>(and_rows.size()), 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    for (size_t y = side; y-- > 0;) {
+        for (size_t x = 0; x < side; ++x) {
+            const uint8_t* pixel = &rgba[(y * side + x) * 4];
+            out.insert(out.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
+        }
+    }
+    out.insert(out.end(), and_rows.begin(), and_rows.end());
+    return out;
+}
+
+} // namespace
 
 const std::array<Rgb, 16>& standard_16_colours()
 {
@@ -14,39 +53,24 @@ const std::array<Rgb, 16>& standard_16_colours()
     return colours;
 }
 
+std::vector<uint8_t> icon_rgba(const IconImage& image)
+{
+    std::vector<uint8_t> rgba(image.colours.size() * 4);
+    for (size_t i = 0; i < image.colours.size(); ++i) {
+        if (!image.opaque[i]) continue;
+        const Rgb& colour = standard_16_colours()[image.colours[i]];
+        rgba[4 * i] = colour.red;
+        rgba[4 * i + 1] = colour.green;
+        rgba[4 * i + 2] = colour.blue;
+        rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
 std::vector<uint8_t> encode_icon_image(const IconImage& image)
 {
-    // Transparent pixels hold colour 0 so that the XOR step leaves the screen as it was.
-    std::vector<uint8_t> colours = image.colours;
-    std::vector<uint8_t> mask(image.opaque.size());
-    for (size_t i = 0; i < mask.size(); ++i) {
-        mask[i] = image.opaque[i] ? 0 : 1;
-        if (!image.opaque[i]) colours[i] = 0;
-    }
-    std::vector<uint8_t> xor_rows = packed_rows(colours, image.size, image.size, 4);
-    std::vector<uint8_t> and_rows = packed_rows(mask, image.size, image.size, 1);
-
-    std::vector<uint8_t> out;
-    put_le(out, 40, 4);
-    put_le(out, static_cast<uint32_t>(image.size), 4);
-    put_le(out, static_cast<uint32_t>(image.size) * 2, 4);
-    put_le(out, 1, 2);
-    put_le(out, 4, 2);
-    put_le(out, 0, 4);
-    put_le(out, static_cast<uint32_t>(xor_rows.size() + and_rows.size()), 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, 16, 4);
-    put_le(out, 0, 4);
-    for (const Rgb& colour : standard_16_colours()) {
-        out.push_back(colour.blue);
-        out.push_back(colour.green);
-        out.push_back(colour.red);
-        out.push_back(0);
-    }
-    out.insert(out.end(), xor_rows.begin(), xor_rows.end());
-    out.insert(out.end(), and_rows.begin(), and_rows.end());
-    return out;
+    if (image.size < png_from_size) return encode_dib(image);
+    return encode_png_rgba(image.size, image.size, icon_rgba(image));
 }
 
 std::vector<uint8_t> encode_ico(const std::vector<IconImage>& images)
@@ -60,12 +84,13 @@ std::vector<uint8_t> encode_ico(const std::vector<IconImage>& images)
     put_le(out, static_cast<uint32_t>(images.size()), 2);
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
+        // A side of 256 is written as 0.
         out.push_back(static_cast<uint8_t>(images[i].size));
         out.push_back(static_cast<uint8_t>(images[i].size));
-        out.push_back(16); // colours
+        out.push_back(0); // colours: none counted above 8 bits
         out.push_back(0);
-        put_le(out, 1, 2); // planes
-        put_le(out, 4, 2); // bits per pixel
+        put_le(out, 1, 2);  // planes
+        put_le(out, 32, 2); // bits per pixel
         put_le(out, static_cast<uint32_t>(encoded[i].size()), 4);
         put_le(out, offset, 4);
         offset += static_cast<uint32_t>(encoded[i].size());

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int theme_sizes[] = {16, 32, 48, 64, 128, 256};
 constexpr int web_sizes[] = {32, 192, 512};
+constexpr int windows_sizes[] = {16, 32, 48, 256};
 
 // The drawn image a theme size is made from: the largest one whose size divides it.
 const IconImage* icon_source_for(const std::vector<IconImage>& images, int size)
@@ -49,17 +50,28 @@ std::span<const int> web_icon_sizes()
     return web_sizes;
 }
 
-bool write_icon_sizes(const std::vector<IconImage>& images, std::span<const int> sizes,
-                      const std::string& directory)
+std::span<const int> windows_icon_sizes()
 {
-    std::vector<IconImage> theme;
+    return windows_sizes;
+}
+
+std::vector<IconImage> icon_at_sizes(const std::vector<IconImage>& images, std::span<const int> sizes)
+{
+    std::vector<IconImage> scaled;
     for (int size : sizes) {
         const IconImage* source = icon_source_for(images, size);
         if (!source) {
             std::fprintf(stderr, "make_images: no icon image divides %d pixels\n", size);
-            return false;
+            return {};
         }
-        theme.push_back(scaled_icon(*source, size / source->size));
+        scaled.push_back(scaled_icon(*source, size / source->size));
     }
-    return write_icon_previews(theme, directory);
+    return scaled;
+}
+
+bool write_icon_sizes(const std::vector<IconImage>& images, std::span<const int> sizes,
+                      const std::string& directory)
+{
+    std::vector<IconImage> theme = icon_at_sizes(images, sizes);
+    return !theme.empty() && write_icon_previews(theme, directory);
 }

@@ -5,7 +5,15 @@
 
 namespace {
 
-bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_t>& rgba)
+void append_bytes(png_structp png, png_bytep data, size_t size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void flush_nothing(png_structp) {}
+
+bool write_rows(std::vector<uint8_t>& out, int width, int height, const std::vector<uint8_t>& rgba)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -14,7 +22,7 @@ bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, append_bytes, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -28,11 +36,20 @@ bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_
 
 } // namespace
 
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<uint8_t>& rgba)
+{
+    std::vector<uint8_t> out;
+    if (!write_rows(out, width, height, rgba)) return {};
+    return out;
+}
+
 bool write_png_rgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
 {
+    std::vector<uint8_t> bytes = encode_png_rgba(width, height, rgba);
+    if (bytes.empty()) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool written = write_rows(file, width, height, rgba);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     bool closed = std::fclose(file) == 0;
     return written && closed;
 }
