@@ -55,6 +55,10 @@ foreach(arch x86_64 i686)
   endif()
   cross_test(windows_package_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
              COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+  # Every library found in the zip's programs is named in its notices.
+  cross_test(windows_notices_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/notices_test.py
+                     ${PROJECT_SOURCE_DIR}/marivane-${PROJECT_VERSION}-windows-${arch}.zip)
 endforeach()
 
 # The intro of either width, a case a test. The show's case measures the pace.
