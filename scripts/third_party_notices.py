@@ -90,7 +90,7 @@ def linked_archives(map_file):
 
 
 def stanzas(text):
-    return [block for block in re.split(r'\n[ \t]*\n', text) if block.strip()]
+    return [block.strip('\n') for block in re.split(r'\n[ \t]*\n', text) if block.strip()]
 
 
 def field(block, name):
