@@ -5,7 +5,7 @@ test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x
                sox clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev groff-base ffmpeg lintian file weston)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
 # The Windows builds (./build-windows) and their tests under Wine. The libraries are
-# built from Debian's source packages, which dpkg-source unpacks.
+# built from Debian's source packages, which dpkg-source unpacks; python3 writes the notices.
 windows_build_packages=(cmake make g++ pkg-config dpkg-dev python3)
 windows_packages=("${windows_build_packages[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                   binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool xauth python3 python3-xlib python3-numpy ffmpeg bc)

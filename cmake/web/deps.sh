@@ -24,6 +24,7 @@ web_deps() { # jobs
     tree=$(debian_source_tree "$web_deps_root" "$(debian_source_versions "${web_libraries[@]}")") || return 1
     echo "build-web: building $(cat "$tree/.version") for WebAssembly"
     cp -a "$tree" "$work"
+    # The intro's module comes from memory: no depackers, no ProWizard converters.
     # emcc's optimiser needs acorn, which Debian keeps where a Node from elsewhere does not look.
     (cd "$work" && export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs &&
         emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --enable-static \

@@ -71,17 +71,42 @@ add_custom_command(
   COMMENT "Capturing the preview still"
   VERBATIM)
 
+# The link maps say which libraries each program took in, for the notices.
+foreach(target marivane_web marivane_player)
+  target_link_options(${target} PRIVATE -Wl,--print-map)
+  set_target_properties(${target} PROPERTIES
+    RULE_LAUNCH_LINK "${CMAKE_CURRENT_LIST_DIR}/link_map.sh ${CMAKE_BINARY_DIR}/${target}.map")
+endforeach()
+
+# The notices of the libraries the two programs really contain (from their link maps)
+# and of the JavaScript runtime emscripten wrote around the intro.
+set(web_notices ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+add_custom_command(
+  OUTPUT ${web_notices}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py ${web_notices}
+          ${MARIVANE_WEB_XMP}/.sources ${MARIVANE_WEB_XMP}/../src
+          marivane.wasm=${CMAKE_BINARY_DIR}/marivane_web.map player.wasm=${CMAKE_BINARY_DIR}/marivane_player.map
+          marivane.js=$<TARGET_FILE:marivane_web>
+  DEPENDS marivane_web marivane_player ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py
+  COMMENT "Writing the third-party notices"
+  VERBATIM)
+
+# The intro's licence, under a name a browser shows as text.
+set(web_licence ${CMAKE_BINARY_DIR}/LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${web_licence} COPYONLY)
+
 # The site: the page, its scripts, its manifest and pictures, and the worklet beside
 # the two programs, with the service worker that keeps them all for offline visits.
 set(web_page ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(web_page_files ${web_page}/index.html ${web_page}/page.js ${web_page}/offline.js
-                   ${web_page}/player-worklet.js ${web_page}/manifest.webmanifest)
+                   ${web_page}/player-worklet.js ${web_page}/manifest.webmanifest ${web_page}/credits.html)
 set(web_site_files ${web_page_files} $<TARGET_FILE:marivane_web> $<TARGET_FILE_DIR:marivane_web>/marivane.wasm
-                   $<TARGET_FILE:marivane_player> ${web_icons} ${web_preview})
+                   $<TARGET_FILE:marivane_player> ${web_icons} ${web_preview} ${web_notices} ${web_licence})
 string(JOIN "," web_site_file_list ${web_site_files})
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${MARIVANE_WEB_SITE} -DFILES=${web_site_file_list}
           -DWORKER=${web_page}/service-worker.js -P ${PROJECT_SOURCE_DIR}/cmake/web/write_site.cmake
   DEPENDS marivane_web marivane_player ${web_page_files} ${web_page}/service-worker.js ${web_icons} ${web_preview}
+          ${web_notices}
   COMMENT "Writing the site"
   VERBATIM)

@@ -50,7 +50,9 @@ build_libxmp() { # tree, build folder
     local build=$2
     rm -rf "$build"
     cp -a "$1" "$build"
-    (cd "$build" && ./configure --host="$deps_triple" --prefix="$deps_prefix" --enable-static --disable-shared &&
+    # The intro loads its own module from memory: no depackers, no ProWizard converters.
+    (cd "$build" && ./configure --host="$deps_triple" --prefix="$deps_prefix" --enable-static --disable-shared \
+            --disable-depackers --disable-prowizard &&
         make ${deps_jobs:+-j"$deps_jobs"} && make install) > "$build.log" 2>&1
 }
 

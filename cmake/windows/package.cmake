@@ -1,8 +1,9 @@
 # The Windows package, marivane-VERSION-windows-ARCH.zip at the top of the source
 # tree (CPack's ZIP generator), everything in one folder of the same name: the
-# programs and the texts for Windows users, these with the version filled in and
-# Windows line ends, written again in a fixed form (same_zip.py). Every build checks
-# first that the programs import only system DLLs.
+# programs, the texts for Windows users (these with the version filled in and
+# Windows line ends) and the notices of the libraries the programs contain, written
+# again in a fixed form (same_zip.py). Every build checks first that the programs
+# import only system DLLs.
 
 # The 32-bit package is the intro alone: captures are made on 64-bit systems.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -14,7 +15,11 @@ else()
 endif()
 
 # The texts, converted when they change (they are read while configuring).
-set(windows_texts cmake/windows/README.txt README.txt cmake/windows/RUNNING.txt RUNNING.txt LICENSE LICENSE.txt)
+set(windows_texts cmake/windows/README.txt README.txt cmake/windows/RUNNING.txt RUNNING.txt
+                  cmake/windows/LICENSE.txt LICENSE.txt)
+# LICENSE.txt says what covers what, then gives the project's licence in full.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE project_licence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 set(windows_text_dir ${PROJECT_BINARY_DIR}/package_texts)
 while(windows_texts)
   list(POP_FRONT windows_texts source name)
@@ -44,6 +49,22 @@ function(marivane_windows_package)
     COMMENT "Checking that the programs import only system DLLs"
     VERBATIM)
   add_custom_target(system_dlls ALL DEPENDS ${stamp})
+
+  # The notices of the libraries the programs really contain, from their link maps.
+  set(notices ${windows_text_dir}/THIRD-PARTY-NOTICES.txt)
+  set(maps "")
+  foreach(program IN LISTS windows_programs)
+    list(APPEND maps ${program}.exe=${PROJECT_BINARY_DIR}/${program}.map)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${notices}
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py --crlf ${notices}
+            ${MARIVANE_WINDOWS_PREFIX}/.sources ${MARIVANE_WINDOWS_PREFIX}/../src ${maps}
+    DEPENDS ${windows_programs} ${PROJECT_SOURCE_DIR}/scripts/third_party_notices.py
+    COMMENT "Writing the third-party notices"
+    VERBATIM)
+  add_custom_target(third_party_notices ALL DEPENDS ${notices})
+  install(FILES ${notices} DESTINATION .)
 endfunction()
 cmake_language(DEFER CALL marivane_windows_package)
 

@@ -50,6 +50,10 @@ function(marivane_windows_targets)
   marivane_program_resources(marivane-capture "Marivane capture tool" "")
   # A window program: no console opens beside it. The capture tool stays a console one.
   set_target_properties(marivane PROPERTIES WIN32_EXECUTABLE ON)
+  # The link maps say which libraries each program took in, for its notices (package.cmake).
+  foreach(program marivane marivane-capture)
+    target_link_options(${program} PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/${program}.map)
+  endforeach()
 endfunction()
 
 # The version information of a program: the project's version, and the copyright

@@ -1,7 +1,8 @@
 // What the page does around the show, once each in headless Chromium: a phone's
 // taps in both orientations, full screen from its control and the F key with the
 // browser's Escape leaving it, the screen kept awake, the sound made to fail, and
-// a page that explains itself: from a file, without JavaScript, by keyboard alone. The checks that every engine runs are web_test.mjs's.
+// a page that explains itself: from a file, without JavaScript, by keyboard alone,
+// its credits reached by keyboard from the start and end screens. The checks that every engine runs are web_test.mjs's.
 // node page_test.mjs CASE FIXTURES SITE   (FIXTURES: the folder the server wrote
 // its port to; SITE: the site's folder, for the file:// case)
 import fs from 'node:fs';
@@ -249,23 +250,53 @@ async function explainsItselfCase(browser) {
     page = await openPage(browser, {width: 800, height: 600});
     await startScreen(page);
     const reached = [];
-    for (let i = 0; i < 2; ++i) {
+    for (let i = 0; i < 3; ++i) {
         await page.keyboard.press('Tab');
         reached.push(await page.evaluate(() => {
             const at = document.activeElement;
             return `${at.id}:${at.getAttribute('role') || at.tagName.toLowerCase()}:${Boolean(at.getAttribute('aria-label') || at.textContent)}`;
         }));
     }
-    check('Tab reaches the picture (a labelled application) and the full-screen control',
-          reached.join() === 'canvas:application:true,fullscreen:button:true', reached.join());
+    check('Tab reaches the picture (a labelled application), the full-screen control and the credits',
+          reached.join() === 'canvas:application:true,fullscreen:button:true,credits:a:true', reached.join());
+    const shape = await pictureShape(page);
+    const corner = await creditsInPicture(page);
+    check('the credits link sits in the picture\'s corner, the picture as large as the window allows',
+          fourByThree(shape) && corner, JSON.stringify(shape));
     await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     await page.keyboard.press('Enter');
     check('Enter on the focused picture starts the show', await showing(page, 300));
+    check('the show hides the credits link', await page.evaluate(() => document.getElementById('credits').hidden));
     await page.keyboard.press('Escape');
     check('and Escape ends it', await ended(page));
+    let tabs = 0;
+    while (tabs < 4 && await page.evaluate(() => document.activeElement.id !== 'credits')) {
+        await page.keyboard.press('Tab');
+        ++tabs;
+    }
+    check('Tab reaches the credits link on the end screen', tabs < 4, `${tabs} presses`);
+    await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 10000}), page.keyboard.press('Enter')]);
+    const credits = await page.evaluate(async () => {
+        const notices = document.querySelector('a[href="THIRD-PARTY-NOTICES.txt"]');
+        const text = notices ? await (await fetch(notices.href)).text() : '';
+        return {address: location.pathname, notices: /^libxmp$/m.test(text)};
+    });
+    check('Enter on it opens the credits, which link the notices', credits.address.endsWith('/credits.html') &&
+          credits.notices, JSON.stringify(credits));
     await page.close();
+}
+
+// The link lies within the picture, so the picture keeps its place and size.
+function creditsInPicture(page) {
+    return page.evaluate(() => {
+        const picture = document.getElementById('canvas').getBoundingClientRect();
+        const link = document.getElementById('credits').getBoundingClientRect();
+        return link.width > 0 && link.left >= picture.left && link.right <= picture.right &&
+            link.top >= picture.top && link.bottom <= picture.bottom;
+    });
 }
 
 const browser = await launchChromium();

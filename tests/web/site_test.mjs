@@ -1,9 +1,9 @@
 // The site as the build writes it, installable and describing itself: the web app
 // manifest and the icons it names (sharp blow-ups of the picture maker's pixel
 // art), the service worker's list and content version, the files the page's head
-// points to, and the preview still, a frame of the capture tool's. In a browser: a
-// new build replaces the old copy, and a visit without a network loads the page
-// from the worker and starts the show.
+// points to, the credits page and what it links, and the preview still, a frame of
+// the capture tool's. In a browser: a new build replaces the old copy, and a visit
+// without a network loads the page from the worker and starts the show.
 //
 //   node site_test.mjs files FIXTURES SITE CMAKE MAKE_IMAGES CAPTURE START_TIME FPS FRAME
 //   node site_test.mjs offline FIXTURES SITE CMAKE
@@ -165,11 +165,23 @@ function checkPreview(site, capture, startTime, fps, frame) {
           preview.width === expected.width && preview.height === expected.height && sameBytes(preview.rgba, expected.rgba));
 }
 
+// The credits page links the intro's licence, the notices and the page, each a file of the site.
+function checkCredits(site) {
+    const credits = path.join(site, 'credits.html');
+    const links = fs.existsSync(credits) ?
+        [...fs.readFileSync(credits, 'utf8').matchAll(/href="([^"]+)"/g)].map(([, href]) => href) : [];
+    const wanted = ['index.html', 'LICENSE.txt', 'THIRD-PARTY-NOTICES.txt'];
+    const missing = wanted.filter(name => !links.includes(name) || !fs.existsSync(path.join(site, name)));
+    check('credits.html links the page, the licence and the notices, all in the site', links.length > 0 &&
+          missing.length === 0, links.length ? `missing: ${missing}` : 'no credits.html');
+}
+
 function files([site, cmake, makeImages, capture, startTime, fps, frame]) {
     checkManifest(site);
     checkSharpIcons(site, makeImages);
     checkWorker(site, cmake);
     checkHead(site);
+    checkCredits(site);
     checkPreview(site, capture, startTime, fps, frame);
 }
 

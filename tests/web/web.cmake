@@ -52,5 +52,8 @@ cross_test(web_site_files web PACKAGES web REQUIRES web_site
            COMMAND node ${web_tests}/site_test.mjs files ${web_fixtures} ${web_site} ${CMAKE_COMMAND}
                    $<TARGET_FILE:make_images> $<TARGET_FILE:marivane-capture> ${marivane_preview_start_time}
                    ${marivane_preview_fps} ${marivane_preview_frame})
+# Every library found in the site's files is named in its notices.
+cross_test(web_notices web PACKAGES web REQUIRES web_site
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/notices_test.py ${web_site})
 cross_test(web_site_offline web PACKAGES web REQUIRES web_site web_npm
            COMMAND node ${web_tests}/site_test.mjs offline ${web_fixtures} ${web_site} ${CMAKE_COMMAND})

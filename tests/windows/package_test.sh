@@ -14,7 +14,7 @@ zip=$source_dir/$name.zip
 
 programs=(marivane.exe)
 [ "$arch" = x86_64 ] && programs+=(marivane-capture.exe)
-texts=(LICENSE.txt README.txt RUNNING.txt)
+texts=(LICENSE.txt README.txt RUNNING.txt THIRD-PARTY-NOTICES.txt)
 expected=$(printf '%s\n' "${programs[@]/#/$name/}" "${texts[@]/#/$name/}" | LC_ALL=C sort)
 listed=$(/usr/bin/python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
 [ "$listed" = "$expected" ] && pass "$name.zip holds in $name/: ${programs[*]} ${texts[*]}" \

@@ -56,6 +56,10 @@ foreach(arch x86_64 i686)
   cross_test(windows_package_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
              COMMAND bash ${windows_tests}/package_test.sh ${arch} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}
                      ${CPACK_PACKAGE_VENDOR})
+  # Every library found in the zip's programs is named in its notices.
+  cross_test(windows_notices_${arch} windows PACKAGES ${packages} REQUIRES windows_${arch}
+             COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/notices_test.py
+                     ${PROJECT_SOURCE_DIR}/marivane-${PROJECT_VERSION}-windows-${arch}.zip)
 endforeach()
 
 # The 64-bit zip built again in another folder under another umask, time zone, locale

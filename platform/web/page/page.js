@@ -9,6 +9,7 @@
     const canvas = document.getElementById('canvas');
     const messageBox = document.getElementById('message');
     const fullScreenButton = document.getElementById('fullscreen');
+    const creditsLink = document.getElementById('credits');
     // A phone or tablet: its screens say TAP, and the start tap takes the full screen.
     const touchDevice = matchMedia('(pointer: coarse)').matches ||
         (navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches);
@@ -210,6 +211,7 @@
 
     function showControls(shown) {
         fullScreenButton.hidden = !shown || !fullScreen.available() || fullScreen.active();
+        creditsLink.hidden = !shown;
     }
 
     // A fresh instance for every run: the intro starts from its first state each time.
@@ -295,7 +297,7 @@
         if (event.key === 'f' || event.key === 'F') {
             event.preventDefault();
             fullScreen.toggle();
-        } else if ((event.key === 'Enter' || event.key === ' ') && event.target.tagName !== 'BUTTON' &&
+        } else if ((event.key === 'Enter' || event.key === ' ') && !['BUTTON', 'A'].includes(event.target.tagName) &&
                    (state === 'start' || state === 'ended')) {
             event.preventDefault();
             begin(false);
