@@ -3,7 +3,8 @@
 # serves FOLDER/www: the site as built at the root (links to its files), and at
 # /probed/ a copy whose index.html loads the tests' probe (probe.js beside this
 # script) before anything else, as not every driver can run a script before the
-# page's own; beneath /abort/NAME/ and /missing/NAME/ both with the file NAME failing.
+# page's own; beneath /abort/NAME/, /missing/NAME/ and /truncated/NAME/ each with the
+# file NAME failing (reset, 404, half sent).
 #   server.sh start FOLDER SITE   serves them; writes its port and process into FOLDER
 #   server.sh stop FOLDER         ends the server started so
 set -uo pipefail
@@ -37,7 +38,9 @@ if at < 0:
     sys.exit(1)
 open(path, "w", encoding="utf-8").write(page[:at] + '<script src="probe.js"></script>\n' + page[at:])
 PY
-# A session of its own, outside ctest's pipes, which ctest waits on.
+# A session of its own, outside ctest's pipes, which ctest waits on. The log of an
+# earlier server goes first: its port would be read before the new one's is written.
+rm -f "$folder/server.log"
 setsid python3 -u "$(dirname "$0")/server.py" "$www" < /dev/null > "$folder/server.log" 2>&1 &
 echo $! > "$folder/server.pid"
 for _ in $(seq 100); do
