@@ -20,7 +20,10 @@ trap 'rm -rf "$other"' EXIT
 git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
     (cd "$source_dir" && tar --null --files-from=- --ignore-failed-read -cf - 2> /dev/null) | tar -xf - -C "$other" ||
     { echo "FAIL: could not copy the tree"; exit 1; }
-mkdir -p "$other/build-win/deps" && cp -a "$cache" "$other/build-win/deps/" ||
+# The built libraries, and the copyright files of their sources, which the notices quote.
+mkdir -p "$other/build-win/deps" && cp -a "$cache" "$other/build-win/deps/" &&
+    (cd "$source_dir/build-win/deps" && find src -path '*/debian/copyright' -print0 | tar --null -T - -cf -) |
+    tar -xf - -C "$other/build-win/deps" ||
     { echo "FAIL: could not copy the libraries' cache"; exit 1; }
 
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
