@@ -24,6 +24,12 @@ bool encode_sized_png(const CapturedFrame& frame, const FrameLayout& layout, std
 bool encode_sized_png_libpng(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png);
 #if defined(MARIVANE_HAVE_ISAL)
 bool encode_sized_png_igzip(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png);
+// The igzip compressor's working memory: the encoder keeps one per thread, but any
+// place of this size (aligned as `new` aligns) serves, and gives the same bytes.
+size_t igzip_state_size();
+// `size` bytes of filtered rows as a zlib stream appended to `png`, with the
+// compressor's working memory at `state`.
+bool igzip_deflate(void* state, const uint8_t* rows, size_t size, std::vector<uint8_t>& png);
 #endif
 // For both encoders: the picture row that output row `y` shows, or -1 in the margins
 // (so equal numbers mean equal rows), and that row's RGB bytes.

@@ -1,7 +1,7 @@
-// The fast PNG encoder: the filtered rows deflated by ISA-L's igzip at its fastest
-// level (about four times zlib's speed for smaller files), wrapped in the four chunks
-// an indexed PNG needs. Each encoder thread keeps its compressor state and row buffer,
-// so a frame allocates nothing once the first has been encoded.
+// The fast PNG encoder: the filtered rows deflated by ISA-L's igzip (about four times
+// zlib's speed for smaller files), wrapped in the four chunks an indexed PNG needs.
+// Each encoder thread keeps its compressor state and row buffer, so a frame allocates
+// nothing once the first has been encoded.
 #include "capture/png_frames.h"
 
 #include <cstdio>
@@ -16,9 +16,19 @@ namespace {
 constexpr uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t filter_none = 0, filter_up = 2;
 
-struct Deflater {
+// Level 2, not 1: level 1's matches depend on where in memory the stream lies (the
+// same rows give other, equally valid, bytes for a stream in some 64 KiB windows of
+// addresses), so the same frame came out as other bytes on another thread or run.
+// Level 2 is as fast on these frames, a byte smaller, and the same at every address.
+constexpr uint32_t deflate_level = 2;
+
+struct IgzipState {
     isal_zstream stream;
-    uint8_t level_buffer[ISAL_DEF_LVL1_DEFAULT];
+    uint8_t level_buffer[ISAL_DEF_LVL2_DEFAULT];
+};
+
+struct Deflater {
+    IgzipState state;
     std::vector<uint8_t> rows; // the filtered image: each row after its filter byte
 };
 
@@ -120,24 +130,31 @@ void filter_sized_rows(const CapturedFrame& frame, const FrameLayout& layout, st
     }
 }
 
-// The zlib stream of `rows` appended to `png`, the buffer grown while it overflows.
-bool append_deflated(std::vector<uint8_t>& png, Deflater& d)
+} // namespace
+
+size_t igzip_state_size()
 {
+    return sizeof(IgzipState);
+}
+
+bool igzip_deflate(void* state, const uint8_t* rows, size_t size, std::vector<uint8_t>& png)
+{
+    auto& d = *static_cast<IgzipState*>(state);
     isal_zstream& s = d.stream;
     // Every frame from the same empty state, whichever thread's earlier frames the
     // buffer last held: the same frame then compresses to the same bytes.
     std::memset(d.level_buffer, 0, sizeof d.level_buffer);
     isal_deflate_init(&s);
-    s.level = 1;
+    s.level = deflate_level;
     s.level_buf = d.level_buffer;
     s.level_buf_size = sizeof d.level_buffer;
     s.gzip_flag = IGZIP_ZLIB;
     s.end_of_stream = 1;
     s.flush = NO_FLUSH;
-    s.next_in = d.rows.data();
-    s.avail_in = static_cast<uint32_t>(d.rows.size());
+    s.next_in = const_cast<uint8_t*>(rows);
+    s.avail_in = static_cast<uint32_t>(size);
     size_t written = png.size();
-    png.resize(written + d.rows.size() / 2 + 1024);
+    png.resize(written + size / 2 + 1024);
     for (;;) {
         s.next_out = png.data() + written;
         s.avail_out = static_cast<uint32_t>(png.size() - written);
@@ -149,6 +166,8 @@ bool append_deflated(std::vector<uint8_t>& png, Deflater& d)
     png.resize(written);
     return true;
 }
+
+namespace {
 
 // The chunks around the rows that `fill` filters into the deflater's buffer.
 template <typename Fill>
@@ -165,7 +184,7 @@ bool encode_igzip(const CapturedFrame& frame, uint32_t width, uint32_t height, b
             if (indexed) append_palette(png, frame);
             png.resize(png.size() + 8);
             const size_t idat = png.size();
-            deflated = append_deflated(png, *d);
+            deflated = igzip_deflate(&d->state, d->rows.data(), d->rows.size(), png);
             if (deflated) close_chunk(png, idat, "IDAT");
             if (deflated) append_chunk(png, "IEND", nullptr, 0);
         }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <png.h>
+#include <sys/mman.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -152,3 +153,48 @@ TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
     }
     fs::remove_all(check.dir);
 }
+
+#if defined(MARIVANE_HAVE_ISAL)
+namespace {
+
+// Frame 285 of the run pressed at 241: rows whose level-1 matches changed with the
+// compressor's address, in the window of addresses below (found by placing it there).
+constexpr uint32_t address_press = 241, address_frame = 285;
+constexpr uintptr_t address_window = 0x7f7dadc00000;
+CapturedFrame address_copy;
+
+void keep_address_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
+{
+    if (index == address_frame) copy_frame(index, shown, palette, address_copy);
+}
+
+} // namespace
+
+// The same rows give the same bytes wherever the compressor's working memory lies:
+// each thread keeps its own, at an address that varies with the heap and the run.
+TEST(PngEncoder, IgzipGivesTheSameBytesWhereverItsStateLies)
+{
+    run_whole_intro(1000000000, address_press, keep_address_frame);
+    ASSERT_EQ(address_copy.index, address_frame);
+    std::vector<uint8_t> rows;
+    for (int32_t y = 0; y < address_copy.height; ++y) {
+        rows.push_back(0);
+        const auto* row = &address_copy.pixels[static_cast<size_t>(y) * static_cast<size_t>(address_copy.width)];
+        rows.insert(rows.end(), row, row + address_copy.width);
+    }
+    const size_t span = size_t{4} << 20;
+    void* region = mmap(reinterpret_cast<void*>(address_window), span, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(region, reinterpret_cast<void*>(address_window)) << "the address window is taken";
+    std::vector<uint8_t> first, bytes;
+    uint32_t differing = 0, placed = 0;
+    for (size_t at = 0x800; at + igzip_state_size() < span; at += 0x1000, ++placed) {
+        bytes.clear();
+        ASSERT_TRUE(igzip_deflate(static_cast<uint8_t*>(region) + at, rows.data(), rows.size(), bytes));
+        if (first.empty()) first = bytes;
+        else if (bytes != first) ++differing;
+    }
+    munmap(region, span);
+    EXPECT_EQ(differing, 0u) << "of " << placed << " places";
+}
+#endif
