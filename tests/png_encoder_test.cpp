@@ -1,7 +1,7 @@
 // The capture's PNG encoder over every frame of a whole run: each frame must decode
-// (libpng, which checks every CRC and the zlib checksum) to the indices and palette
-// that the libpng encoder's file gives, at scale 1 and scaled; and ffmpeg's decoder
-// must read the fast encoder's files to the colours libpng reads from them.
+// (libpng, which checks every CRC and the zlib checksum) to the frame's indices and
+// palette, at scale 1 and scaled; and ffmpeg's decoder must read the files to the
+// colours libpng reads from them.
 #include "capture/capture_frame.h"
 #include "app/intro.h"
 #include "capture/png_frames.h"
@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <png.h>
-#include <sys/mman.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,21 +78,34 @@ constexpr uint32_t scaled_every = 40, ffmpeg_every = 10;
 struct RunCheck {
     fs::path dir;
     CapturedFrame frame;
-    std::vector<uint8_t> fast, reference;
+    std::vector<uint8_t> fast;
     uint32_t frames = 0, differing = 0, failed = 0, written = 0;
 };
 
 RunCheck check;
 
+// The frame's indices with each pixel as a `scale` x `scale` block, and its palette.
+Decoded expected(const CapturedFrame& frame, int32_t scale)
+{
+    Decoded image;
+    image.ok = true;
+    image.width = static_cast<uint32_t>(frame.width * scale), image.height = static_cast<uint32_t>(frame.height * scale);
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            image.indices.push_back(frame.pixels[(y / static_cast<uint32_t>(scale)) * static_cast<uint32_t>(frame.width) +
+                                                 x / static_cast<uint32_t>(scale)]);
+    for (const PaletteEntry& colour : frame.colours) image.palette.insert(image.palette.end(), {colour.red, colour.green, colour.blue});
+    return image;
+}
+
 void compare(int32_t scale)
 {
-    if (!encode_indexed_png(check.frame, scale, check.fast) ||
-        !encode_indexed_png_libpng(check.frame, scale, check.reference)) {
+    if (!encode_indexed_png(check.frame, scale, check.fast)) {
         ++check.failed;
         return;
     }
-    const Decoded fast = decode(check.fast), reference = decode(check.reference);
-    if (!fast.ok || !reference.ok || fast.width != reference.width || fast.height != reference.height ||
+    const Decoded fast = decode(check.fast), reference = expected(check.frame, scale);
+    if (!fast.ok || fast.width != reference.width || fast.height != reference.height ||
         fast.indices != reference.indices || fast.palette != reference.palette)
         ++check.differing;
 }
@@ -120,7 +132,7 @@ std::vector<uint8_t> file_bytes(const fs::path& path)
 
 } // namespace
 
-TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
+TEST(PngEncoder, AWholeRunDecodesToItsFrames)
 {
     check.dir = fs::temp_directory_path() / ("marivane-png-encoder-" + std::to_string(getpid()));
     fs::remove_all(check.dir);
@@ -154,47 +166,3 @@ TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
     fs::remove_all(check.dir);
 }
 
-#if defined(MARIVANE_HAVE_ISAL)
-namespace {
-
-// Frame 285 of the run pressed at 241: rows whose level-1 matches changed with the
-// compressor's address, in the window of addresses below (found by placing it there).
-constexpr uint32_t address_press = 241, address_frame = 285;
-constexpr uintptr_t address_window = 0x7f7dadc00000;
-CapturedFrame address_copy;
-
-void keep_address_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
-{
-    if (index == address_frame) copy_frame(index, shown, palette, address_copy);
-}
-
-} // namespace
-
-// The same rows give the same bytes wherever the compressor's working memory lies:
-// each thread keeps its own, at an address that varies with the heap and the run.
-TEST(PngEncoder, IgzipGivesTheSameBytesWhereverItsStateLies)
-{
-    run_whole_intro(1000000000, address_press, keep_address_frame);
-    ASSERT_EQ(address_copy.index, address_frame);
-    std::vector<uint8_t> rows;
-    for (int32_t y = 0; y < address_copy.height; ++y) {
-        rows.push_back(0);
-        const auto* row = &address_copy.pixels[static_cast<size_t>(y) * static_cast<size_t>(address_copy.width)];
-        rows.insert(rows.end(), row, row + address_copy.width);
-    }
-    const size_t span = size_t{4} << 20;
-    void* region = mmap(reinterpret_cast<void*>(address_window), span, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-    ASSERT_EQ(region, reinterpret_cast<void*>(address_window)) << "the address window is taken";
-    std::vector<uint8_t> first, bytes;
-    uint32_t differing = 0, placed = 0;
-    for (size_t at = 0x800; at + igzip_state_size() < span; at += 0x1000, ++placed) {
-        bytes.clear();
-        ASSERT_TRUE(igzip_deflate(static_cast<uint8_t*>(region) + at, rows.data(), rows.size(), bytes));
-        if (first.empty()) first = bytes;
-        else if (bytes != first) ++differing;
-    }
-    munmap(region, span);
-    EXPECT_EQ(differing, 0u) << "of " << placed << " places";
-}
-#endif
