@@ -1,6 +1,7 @@
 #include "capture/capture.h"
 #include "capture/capture_command.h"
 #include "capture/capture_existing.h"
+#include "capture/capture_manifest.h"
 #include "capture/capture_output.h"
 #include "capture/capture_pool.h"
 #include "capture/capture_progress.h"
@@ -34,6 +35,7 @@ struct CaptureRun {
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
+    int64_t start_time = 0; // the intro's clock at its start: --start-time, or now
     StagedFile wav;       // the WAV under its hidden name until the run is whole, or
     bool live_wav = false; // under its own, for the reader of the stream
 };
@@ -66,6 +68,7 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
     if (run.mixing) sound_drive_to(sound_frames_for_presents(index, headless.rate));
+    if (index > run.skip) manifest_samples_done(index - run.skip);
     if (run.audio && !headless_audio_ok()) return fail_run();
     progress_update(pool_written());
 }
@@ -89,12 +92,24 @@ PoolSetup pool_setup_for(const CaptureOptions& options)
     setup.queue_depth = static_cast<uint32_t>(std::min<uint64_t>(2 * setup.workers, fitting));
     setup.encode = output_encoder();
     setup.write = output_writer();
+    if (!manifest_wanted()) return setup;
+    // The manifest's digests and lines come with the encoding and the writing.
+    static PoolSetup plain;
+    plain = setup;
+    setup.encode = [](const CapturedFrame& frame, std::vector<uint8_t>& bytes, void* user) {
+        if (!plain.encode(frame, bytes, user)) return false;
+        manifest_hash_picture(frame);
+        return true;
+    };
+    setup.write = [](const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void* user) {
+        return plain.write(frame, bytes, user) && manifest_write_line(frame);
+    };
     return setup;
 }
 
-void drive_intro(const CaptureOptions& options)
+void drive_intro(const CaptureOptions& options, int64_t start_time)
 {
-    headless.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
+    headless.start_time = start_time;
     headless.present_hook = take_frame;
     headless.present_user = nullptr;
     for (uint32_t frame : options.presses) headless_post_after(frame - 1, {msg_lbutton_down, 0});
@@ -137,20 +152,26 @@ bool open_wav(const CaptureOptions& options)
 void discard_outputs(const CaptureOptions& options, bool wav_opened)
 {
     output_discard();
+    manifest_discard();
     i_drop_file(run.wav);
     if (!run.live_wav || !wav_opened || i_path_kind(options.audio_path.c_str()) != PathKind::file) return;
     std::error_code ignored;
     std::filesystem::remove(path_of(options.audio_path), ignored);
 }
 
-// The video, then the WAV, take their names.
+// The video, then the WAV, then the manifest take their names.
 bool place_outputs()
 {
     if (!output_place()) {
         i_drop_file(run.wav);
+        manifest_discard();
         return false;
     }
-    return place_staged(run.wav);
+    if (!place_staged(run.wav)) {
+        manifest_discard();
+        return false;
+    }
+    return manifest_place();
 }
 
 // The stream's reader went away (reader_gone) or stopped reading at a stop signal
@@ -174,9 +195,13 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless_audio_name_program("marivane-capture");
     i_name_program("marivane-capture");
     wav_opened = false;
-    // The music goes to the encoded video as it is mixed.
-    if (video_format_encoded(video_format_of(options.video_path))) headless_audio_listen(video_encoder_take_samples);
+    // The music goes to the encoded video as it is mixed, and through the manifest.
+    SampleListener video = video_format_encoded(video_format_of(options.video_path)) ? video_encoder_take_samples : nullptr;
+    manifest_forward_samples(video);
+    headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
+    run.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
+    if (!manifest_open(options, run.start_time, pool_setup_for(options).queue_depth, run.mixing)) return false;
     wav_opened = run.audio && open_wav(options);
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
@@ -216,7 +241,7 @@ int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
     run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded,
-           false, false, 0, {}, false};
+           false, false, 0, 0, {}, false};
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -231,11 +256,13 @@ int run_capture(const CaptureOptions& options)
         return report(options, 0, 0, true) ? 128 + i_stop_signal() : 1;
     }
     progress_start(options.frames > 0 ? options.frames - options.skip : 0);
-    drive_intro(options);
+    drive_intro(options, run.start_time);
+    manifest_samples_end();
     bool ok = pool_finish() && !run.failed;
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
+    ok = manifest_close() && ok;
     // With the encoders' last frames and the index, which the close writes.
     double seconds = progress_seconds();
     headless_audio_listen(nullptr);

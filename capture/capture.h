@@ -26,6 +26,7 @@ struct CaptureOptions {
     std::vector<CaptureTime> press_times;
     uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
     std::string audio_path;     // the music as a WAV file, mixed in step with the frames
+    std::string manifest_path;  // a line for each frame written: its time and digests
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;
     bool version = false;

@@ -46,11 +46,18 @@ const char* const capture_usage =
     "                     frames are then RGB\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
     "                     the frames\n"
+    "  --manifest FILE    a line for each frame written: its number, its start in\n"
+    "                     seconds (an exact fraction), and SHA-256 digests of its\n"
+    "                     RGB picture at the output's size and of its 16-bit\n"
+    "                     stereo samples (- when the run mixes no music: without\n"
+    "                     --audio and with no .mp4, .webm or .mkv); the first line\n"
+    "                     names the options that make the same frames again\n"
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
     "                     since 1970 (default now); the same T gives the same frames.\n"
     "                     It sets the clock, not a position: not a seek (see --from)\n"
     "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
-    "  --overwrite, -y    replace the frame files in DIR, the video file and the WAV\n"
+    "  --overwrite, -y    replace the frame files in DIR, the video file, the WAV and\n"
+    "                     the manifest\n"
     "                     of an earlier run (without it they are left alone and the\n"
     "                     capture does not start)\n"
     "  --help, -h         this text\n"
@@ -150,6 +157,11 @@ const OptionRule option_rules[] = {
          if (std::strcmp(v, "-") == 0) return std::string("--audio needs a file: its header is written last, so not to a pipe");
          return text_option("--audio", v, o.audio_path, "a file name");
      }},
+    {"--manifest",
+     [](const char* v, CaptureOptions& o) {
+         if (std::strcmp(v, "-") == 0) return std::string("--manifest needs a file: it takes its name when the run is whole");
+         return text_option("--manifest", v, o.manifest_path, "a file name");
+     }},
     {"--frames",
      [](const char* v, CaptureOptions& o) {
          return number_option<uint32_t>("--frames", v, 1, max_frame, o.frames, "a frame count");
@@ -243,6 +255,10 @@ std::string check_combination(const CaptureOptions& options)
     if (!options.audio_path.empty() && !options.video_path.empty() && options.video_path != "-" &&
         i_same_file(options.audio_path.c_str(), options.video_path.c_str()))
         return "--audio and --video name the same file";
+    for (const std::string* other : {&options.audio_path, &options.video_path})
+        if (!options.manifest_path.empty() && !other->empty() && *other != "-" &&
+            i_same_file(options.manifest_path.c_str(), other->c_str()))
+            return "--manifest names the file of " + std::string(other == &options.audio_path ? "--audio" : "--video");
     if (options.size_width > 0) {
         std::string rule = video_format_size_rule(video_format_of(options.video_path), options.size_width,
                                                   options.size_height);

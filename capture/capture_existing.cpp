@@ -77,6 +77,7 @@ bool clear_earlier_outputs(const CaptureOptions& options)
     std::vector<NamedFile> files;
     if (!options.video_path.empty() && options.video_path != "-") files.push_back({"--video", options.video_path});
     if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
+    if (!options.manifest_path.empty()) files.push_back({"--manifest", options.manifest_path});
     for (const NamedFile& file : files)
         if (std::string problem = check_file(file.option, file.path, options.overwrite); !problem.empty())
             problems.push_back(problem);

@@ -67,7 +67,7 @@ bool start_writer(PngWriter& out, std::vector<uint8_t>& png)
 
 } // namespace
 
-bool encode_indexed_png_libpng(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
+bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
 {
     std::vector<png_byte> row(static_cast<size_t>(frame.width) * static_cast<size_t>(scale));
     PngWriter out;
@@ -104,7 +104,7 @@ void sized_rgb_row(const CapturedFrame& frame, const FrameLayout& layout, int32_
     }
 }
 
-bool encode_sized_png_libpng(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
+bool encode_sized_png(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
 {
     std::vector<png_byte> row(static_cast<size_t>(layout.width) * 3);
     PngWriter out;
@@ -124,22 +124,4 @@ bool encode_sized_png_libpng(const CapturedFrame& frame, const FrameLayout& layo
     }
     png_write_end(out.png, nullptr);
     return true;
-}
-
-bool encode_sized_png(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& png)
-{
-#if defined(MARIVANE_HAVE_ISAL)
-    return encode_sized_png_igzip(frame, layout, png);
-#else
-    return encode_sized_png_libpng(frame, layout, png);
-#endif
-}
-
-bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png)
-{
-#if defined(MARIVANE_HAVE_ISAL)
-    return encode_indexed_png_igzip(frame, scale, png);
-#else
-    return encode_indexed_png_libpng(frame, scale, png);
-#endif
 }

@@ -51,13 +51,13 @@ TEST_F(CaptureRunTest, PngFramesAreIndexedBlocksOfThePixels)
     }
 }
 
-// Both encoders: the sized frame as RGB, each pixel a block, black around it.
+// The sized frame as RGB, each pixel a block, black around it.
 TEST_F(CaptureRunTest, SizedPngFramesAreRgbBlocksOnBlack)
 {
     CapturedFrame frame = small_frame();
     const FrameLayout layout = frame_layout(3, 2, 1, 16, 7); // scale 3 at (2, 0)
-    using Encoder = bool (*)(const CapturedFrame&, const FrameLayout&, std::vector<uint8_t>&);
-    for (Encoder encode : {encode_sized_png, encode_sized_png_libpng}) {
+    {
+        const auto encode = encode_sized_png;
         std::vector<uint8_t> png;
         ASSERT_TRUE(encode(frame, layout, png));
         const std::string name = (dir / "sized.png").string();

@@ -4,7 +4,10 @@
 #include "capture/y4m_frames.h"
 #include "capture_fixture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace capture_test;
 
@@ -47,6 +50,34 @@ TEST_F(CaptureRunTest, FramesAreTheSameAndInOrderWithAnyThreadCount)
         }
     }
     EXPECT_FALSE(fs::exists(dir / "t4" / frame_file_name(61)));
+}
+
+// The same command, the same bytes, while every processor is kept busy: which encoder
+// takes which frame then changes from run to run. The frames after the press hold the
+// long runs of one colour whose compression once changed with the encoder's memory.
+TEST_F(CaptureRunTest, TheSameCommandGivesTheSameBytesOnABusyMachine)
+{
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> spinners;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        spinners.emplace_back([&busy] {
+            for (volatile uint64_t n = 0; busy.load(std::memory_order_relaxed);) n = n + 1;
+        });
+    constexpr uint32_t runs = 5, frames = 80;
+    const auto out = [](uint32_t r) { return std::string(1, 'r').append(std::to_string(r)); };
+    for (uint32_t r = 0; r < runs; ++r) {
+        ToolRun run = run_tool("--out " + out(r) + " --press 241 --from 221f --duration 80f --threads 4" + fixed_start);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    busy = false;
+    for (std::thread& spinner : spinners) spinner.join();
+    for (uint32_t k = 1; k <= frames; ++k) {
+        const std::vector<uint8_t> first = read_bytes(dir / "r0" / frame_file_name(k));
+        ASSERT_FALSE(first.empty()) << frame_file_name(k);
+        for (uint32_t r = 1; r < runs; ++r)
+            EXPECT_EQ(read_bytes(dir / out(r) / frame_file_name(k)), first)
+                << "run " << r << ", " << frame_file_name(k);
+    }
 }
 
 TEST_F(CaptureRunTest, ScaledFramesAreBlocksOfTheFrames)

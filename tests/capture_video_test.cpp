@@ -1,13 +1,16 @@
 // The encoded videos (.mp4, .webm, .mkv) as a player's tools read them back: ffprobe
 // for the streams, tags and timestamps, ffmpeg for the decoded pictures and sound;
 // and the conversion of the indexed frames into the encoders' pictures.
+#include "capture/sha256.h"
 #include "capture/video_format.h"
 #include "capture/video_pictures.h"
 #include "capture/y4m_frames.h"
 #include "capture_fixture.h"
+#include "platform/sound/sound_drive.h"
 
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <csignal>
 #include <sstream>
 #include <sys/stat.h>
@@ -398,4 +401,73 @@ TEST(CaptureVideoPictures, PalettePixelsBecomeTheEncodersPictures)
     ASSERT_EQ(bytes.size(), 12u + 3 + 3);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.end()),
               (std::vector<uint8_t>{yuv(1).u, yuv(2).u, yuv(3).u, yuv(1).v, yuv(2).v, yuv(3).v}));
+}
+
+namespace {
+
+// A manifest line as the test computes it from the files: the RGB picture of a
+// PNG frame (indexed ones through their palette) and the frame's share of the WAV.
+std::string model_line(uint32_t k, uint32_t skip, const PngImage& image, const std::vector<int16_t>& samples)
+{
+    std::vector<uint8_t> rgb;
+    if (image.colour_type == PNG_COLOR_TYPE_PALETTE)
+        for (uint8_t index : image.pixels) rgb.insert(rgb.end(), {image.palette[index].red, image.palette[index].green, image.palette[index].blue});
+    else
+        rgb = image.pixels;
+    Sha256 hash;
+    sha256_start(hash);
+    sha256_add(hash, rgb.data(), rgb.size());
+    const std::string picture = sha256_hex(sha256_finish(hash));
+    const uint64_t first = sound_frames_for_presents(skip + k - 1, {60, 1}) - sound_frames_for_presents(skip, {60, 1});
+    const uint64_t end = sound_frames_for_presents(skip + k, {60, 1}) - sound_frames_for_presents(skip, {60, 1});
+    sha256_start(hash);
+    // Little-endian, as in the file, on any host the test runs on.
+    for (uint64_t i = 2 * first; i < 2 * end && i < samples.size(); ++i) {
+        const auto sample = static_cast<uint16_t>(samples[i]);
+        const uint8_t bytes[2] = {static_cast<uint8_t>(sample), static_cast<uint8_t>(sample >> 8)};
+        sha256_add(hash, bytes, 2);
+    }
+    const uint64_t start = skip + k - 1; // in sixtieths of a second
+    const uint64_t common = std::gcd(start, uint64_t{60});
+    const std::string time = start % 60 == 0 ? std::to_string(start / 60)
+                                             : std::to_string(start / common) + "/" + std::to_string(60 / common);
+    return std::to_string(k) + " " + time + " " + picture + " " + sha256_hex(sha256_finish(hash));
+}
+
+} // namespace
+
+// The manifest proves two captures equal without keeping both: the PNG frames with
+// their WAV and the lossless video of the same span list the same lines, and those
+// are what the files hold.
+TEST_F(CaptureRunTest, TheManifestOfFramesAndWavIsThatOfTheVideo)
+{
+    struct Case {
+        const char* picture;
+        const char* header_tail;
+    };
+    const Case cases[] = {{" --scale 2", " --scale 2"}, {" --size 1000x700", " --size 1000x700"}};
+    constexpr uint32_t skip = 221, frames = 24;
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "png");
+        const std::string span = std::string(" --press 241 --from 221f --duration 24f") + c.picture + fixed_start;
+        ToolRun png = run_tool("--out png --audio m.wav --manifest png.txt -y" + span);
+        ASSERT_EQ(png.status, 0) << png.err;
+        ToolRun video = run_tool("--video v.mkv --manifest mkv.txt -y" + span);
+        ASSERT_EQ(video.status, 0) << video.err;
+        const std::vector<std::string> lines = lines_of(read_text(dir / "png.txt"));
+        EXPECT_EQ(read_text(dir / "mkv.txt"), read_text(dir / "png.txt")) << c.picture;
+        ASSERT_EQ(lines.size(), frames + 1) << c.picture;
+        EXPECT_EQ(lines[0], std::string("marivane-capture manifest 1 --start-time 1000000000 --fps 60 --press 241 --from 221f") +
+                                c.header_tail);
+        const WavFile wav = read_wav(dir / "m.wav");
+        for (uint32_t k = 1; k <= frames; ++k)
+            EXPECT_EQ(lines[k], model_line(k, skip, read_png((dir / "png" / frame_file_name(k)).string()), wav.samples))
+                << c.picture << ", frame " << k;
+    }
+    // Without the music mixed there are no samples to vouch for.
+    ToolRun muted = run_tool("--out muted --manifest muted.txt --from 221f --duration 2f" + std::string(fixed_start));
+    ASSERT_EQ(muted.status, 0) << muted.err;
+    const std::vector<std::string> lines = lines_of(read_text(dir / "muted.txt"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 2), " -");
 }

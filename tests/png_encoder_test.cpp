@@ -1,7 +1,7 @@
 // The capture's PNG encoder over every frame of a whole run: each frame must decode
-// (libpng, which checks every CRC and the zlib checksum) to the indices and palette
-// that the libpng encoder's file gives, at scale 1 and scaled; and ffmpeg's decoder
-// must read the fast encoder's files to the colours libpng reads from them.
+// (libpng, which checks every CRC and the zlib checksum) to the frame's indices and
+// palette, at scale 1 and scaled; and ffmpeg's decoder must read the files to the
+// colours libpng reads from them.
 #include "capture/capture_frame.h"
 #include "app/intro.h"
 #include "capture/png_frames.h"
@@ -78,21 +78,34 @@ constexpr uint32_t scaled_every = 40, ffmpeg_every = 10;
 struct RunCheck {
     fs::path dir;
     CapturedFrame frame;
-    std::vector<uint8_t> fast, reference;
+    std::vector<uint8_t> fast;
     uint32_t frames = 0, differing = 0, failed = 0, written = 0;
 };
 
 RunCheck check;
 
+// The frame's indices with each pixel as a `scale` x `scale` block, and its palette.
+Decoded expected(const CapturedFrame& frame, int32_t scale)
+{
+    Decoded image;
+    image.ok = true;
+    image.width = static_cast<uint32_t>(frame.width * scale), image.height = static_cast<uint32_t>(frame.height * scale);
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            image.indices.push_back(frame.pixels[(y / static_cast<uint32_t>(scale)) * static_cast<uint32_t>(frame.width) +
+                                                 x / static_cast<uint32_t>(scale)]);
+    for (const PaletteEntry& colour : frame.colours) image.palette.insert(image.palette.end(), {colour.red, colour.green, colour.blue});
+    return image;
+}
+
 void compare(int32_t scale)
 {
-    if (!encode_indexed_png(check.frame, scale, check.fast) ||
-        !encode_indexed_png_libpng(check.frame, scale, check.reference)) {
+    if (!encode_indexed_png(check.frame, scale, check.fast)) {
         ++check.failed;
         return;
     }
-    const Decoded fast = decode(check.fast), reference = decode(check.reference);
-    if (!fast.ok || !reference.ok || fast.width != reference.width || fast.height != reference.height ||
+    const Decoded fast = decode(check.fast), reference = expected(check.frame, scale);
+    if (!fast.ok || fast.width != reference.width || fast.height != reference.height ||
         fast.indices != reference.indices || fast.palette != reference.palette)
         ++check.differing;
 }
@@ -119,7 +132,7 @@ std::vector<uint8_t> file_bytes(const fs::path& path)
 
 } // namespace
 
-TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
+TEST(PngEncoder, AWholeRunDecodesToItsFrames)
 {
     check.dir = fs::temp_directory_path() / ("marivane-png-encoder-" + std::to_string(getpid()));
     fs::remove_all(check.dir);
@@ -152,3 +165,4 @@ TEST(PngEncoder, AWholeRunDecodesAsTheLibpngEncodersFramesDo)
     }
     fs::remove_all(check.dir);
 }
+
