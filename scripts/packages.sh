@@ -1,5 +1,5 @@
 # The Debian packages the project needs, and a helper that installs the missing ones.
-run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng-dev libisal-dev
+run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng-dev
               libavformat-dev libavcodec-dev libavutil-dev libswresample-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
                sox clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev groff-base ffmpeg lintian file weston)
@@ -21,9 +21,7 @@ windows_i686_wine_packages=(wine32:i386)
 web_packages=("${run_packages[@]}" emscripten dpkg-dev python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs)
 
 # The Linux cross builds (./build-linux-cross ARCH) and their checks under qemu:
-# Debian's cross compilers and the target's multiarch -dev packages. ISA-L's
-# libisal-dev cannot stand beside the build machine's (it is not multiarch), so ARM
-# builds deflate their PNG frames with zlib.
+# Debian's cross compilers and the target's multiarch -dev packages.
 linux_cross_packages=(cmake make g++ pkg-config dpkg-dev qemu-user-static python3 lintian ffmpeg file bc)
 linux_arm64_packages=("${linux_cross_packages[@]}" crossbuild-essential-arm64 libsdl2-dev:arm64 libx11-dev:arm64
                       libxmp-dev:arm64 libpng-dev:arm64 xvfb xdotool xauth python3-xlib)
@@ -33,7 +31,7 @@ linux_armhf_packages=("${linux_cross_packages[@]}" crossbuild-essential-armhf li
 # libraries are unpacked into a folder (cmake/linux/sysroot.sh), as Debian's security
 # archive has no s390x and the multiarch packages want the build machine's libc6 version.
 linux_s390x_packages=("${linux_cross_packages[@]}" g++-s390x-linux-gnu gcc-s390x-linux-gnu)
-linux_s390x_sysroot_packages=(libxmp4 libxmp-dev libpng16-16 libpng-dev zlib1g zlib1g-dev libisal2 libisal-dev)
+linux_s390x_sysroot_packages=(libxmp4 libxmp-dev libpng16-16 libpng-dev zlib1g zlib1g-dev)
 
 ensure_packages() {
     local missing=()

@@ -43,17 +43,11 @@ for entry in "${cases[@]}"; do
         cmp -s "linux/$out" "windows/$out" \
             && pass "$name: video streams identical ($(stat -c %s "linux/$out") bytes, Wine run $seconds s)" \
             || fail "$name: the video streams differ"
-    elif diff -r "linux/$out" "windows/$out" > /dev/null; then
-        pass "$name: PNG files identical ($(ls "linux/$out" | wc -l) frames, Wine run $seconds s)"
     else
-        # The Linux tool deflates with ISA-L where it is installed, this one with
-        # zlib: then the files differ, and the frames' indices and palettes must not.
-        for side in linux windows; do
-            ffmpeg -loglevel error -i "$side/$out/frame_%06d.png" -f rawvideo -pix_fmt pal8 -y "$side.pal8"
-        done
-        cmp -s linux.pal8 windows.pal8 && [ -s linux.pal8 ] \
-            && pass "$name: indices and palettes identical in $(ls "linux/$out" | wc -l) frames, PNG deflated differently (Wine run $seconds s)" \
-            || fail "$name: the frames differ"
+        # Both deflate with the same libpng and zlib: the same bytes.
+        diff -r "linux/$out" "windows/$out" > /dev/null \
+            && pass "$name: PNG files identical ($(ls "linux/$out" | wc -l) frames, Wine run $seconds s)" \
+            || fail "$name: the PNG files differ"
     fi
     cmp -s "linux/$audio" "windows/$audio" && pass "$name: the same WAV ($(stat -c %s "linux/$audio") bytes)" \
         || fail "$name: the WAVs differ"
