@@ -64,7 +64,12 @@ release_windows_zip() { # out folder, architecture, version
 release_site_zip() { # out folder, version
     release_environment
     ./build-web
-    python3 scripts/site_zip.py build-wasm/site "marivane-$2-web" "$1/marivane-$2-web.zip"
+    release_zip_folder build-wasm/site "marivane-$2-web" "$1/marivane-$2-web.zip"
+}
+
+release_zip_folder() { # folder, top folder's name in the zip, zip
+    release_environment
+    python3 scripts/site_zip.py "$@"
 }
 
 # The Debian source packages the Windows and web builds made their libraries from
