@@ -54,10 +54,12 @@ release_cross_debs() { # out folder, architecture
     cp "build-cross/$2"/marivane*_"$2".deb "$1"/
 }
 
+# ./build-windows writes its zip at the top of the tree.
 release_windows_zip() { # out folder, architecture, version
     release_environment
+    rm -f "marivane-$3-windows-$2.zip"
     ./build-windows "$2"
-    cp "build-win/$2/marivane-$3-windows-$2.zip" "$1"/
+    cp "marivane-$3-windows-$2.zip" "$1"/
 }
 
 # The site (./build-web) as one zip whose entries unpack into marivane-VERSION-web/.
