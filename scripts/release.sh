@@ -33,9 +33,10 @@ release_step() { # log folder, name, command...
     fi
 }
 
-# The source: the commit's tracked files in tree order, owned by 0, at the commit's time.
+# The source: the commit's tracked files in tree order, owned by 0, at the commit's time,
+# with the modes git keeps whatever tar.umask the user set.
 release_tarball() { # out folder, version
-    git archive --format=tar --prefix="marivane-$2/" HEAD | gzip -9n > "$1/marivane-$2.tar.gz"
+    git -c tar.umask=022 archive --format=tar --prefix="marivane-$2/" HEAD | gzip -9n > "$1/marivane-$2.tar.gz"
 }
 
 # This machine's packages through the preset deb, into OUT; stale packages of an
@@ -127,6 +128,15 @@ release_build() { # out folder
     (cd "$out" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' stat -c '  %n %s bytes')
 }
 
+# diffoscope's report of two files, its start shown and the whole kept.
+release_show_difference() { # released file, rebuilt file, folder for the report
+    local report
+    report=$3/$(basename "$1").diffoscope.txt
+    diffoscope --text "$report" "$1" "$2" > /dev/null 2>&1 || true
+    head -n 60 "$report" >&2
+    echo "release: (diffoscope's whole report: $report, $(wc -l < "$report") lines)" >&2
+}
+
 # HEAD again in a clone of its own under another folder, built there; every file is
 # compared with DIST's SHA256SUMS, and diffoscope shows what differs.
 release_verify() { # dist folder
@@ -147,13 +157,13 @@ release_verify() { # dist folder
             failed=1
         elif [ "$(sha256sum < "$rebuilt/$name" | cut -d' ' -f1)" != "$expected" ]; then
             echo "release: $name differs from SHA256SUMS in the rebuild" >&2
-            [ -f "$dist/$name" ] && { diffoscope --text - "$dist/$name" "$rebuilt/$name" >&2 || true; }
+            [ -f "$dist/$name" ] && release_show_difference "$dist/$name" "$rebuilt/$name" "$scratch"
             failed=1
         fi
     done < "$dist/SHA256SUMS"
-    if ! cmp -s "$dist/SHA256SUMS" "$rebuilt/SHA256SUMS"; then
-        echo "release: the rebuild made other files:" >&2
-        diff <(cut -c67- "$dist/SHA256SUMS") <(cut -c67- "$rebuilt/SHA256SUMS") >&2 || true
+    if ! diff <(cut -c67- "$dist/SHA256SUMS") <(cut -c67- "$rebuilt/SHA256SUMS") > "$scratch/names.diff"; then
+        echo "release: the rebuild made other files (< the release's, > the rebuild's):" >&2
+        grep '^[<>]' "$scratch/names.diff" >&2
         failed=1
     fi
     if [ "$failed" = 0 ]; then
