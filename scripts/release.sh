@@ -44,7 +44,10 @@ release_tarball() { # out folder, version
 release_debs() { # out folder
     release_environment
     rm -f build-deb/*.deb
-    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4} cmake --workflow --preset deb
+    # Up to four jobs, as the cross builds take, or the budget of the make that runs it.
+    source scripts/debian_sources.sh
+    cross_build_jobs 4
+    cmake --workflow --preset deb
     cp build-deb/marivane*.deb "$1"/
 }
 
