@@ -7,6 +7,9 @@
 #   release_test.sh SOURCE_DIR
 set -euo pipefail
 source=$(cd "$1" && pwd)
+# A release is a commit's: an unpacked source tarball has none to build again.
+git -C "$source" rev-parse --verify -q HEAD > /dev/null ||
+    { echo "SKIPPED: $source is not a git checkout"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
