@@ -102,7 +102,7 @@ release_sources() { # out folder
 release_build() { # out folder
     local out=$1 version logs pids=() failed=0 pid
     version=$(release_version)
-    git rev-parse --verify -q HEAD > /dev/null ||
+    git rev-parse --verify -q HEAD > /dev/null 2>&1 ||
         { echo "release: not a git checkout; a release is built from a commit" >&2; return 1; }
     [ -z "$(git status --porcelain --untracked-files=no)" ] ||
         { echo "release: the tracked files differ from HEAD; commit them first (a release is a commit's)" >&2

@@ -8,7 +8,7 @@
 set -euo pipefail
 source=$(cd "$1" && pwd)
 # A release is a commit's: an unpacked source tarball has none to build again.
-git -C "$source" rev-parse --verify -q HEAD > /dev/null ||
+git -C "$source" rev-parse --verify -q HEAD > /dev/null 2>&1 ||
     { echo "SKIPPED: $source is not a git checkout"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
