@@ -33,6 +33,13 @@ linux_armhf_packages=("${linux_cross_packages[@]}" crossbuild-essential-armhf li
 linux_s390x_packages=("${linux_cross_packages[@]}" g++-s390x-linux-gnu gcc-s390x-linux-gnu)
 linux_s390x_sysroot_packages=(libxmp4 libxmp-dev libpng16-16 libpng-dev zlib1g zlib1g-dev)
 
+# ./release: every build above that makes an artifact, installed up front (the builds
+# then run side by side, and apt lets one install run at a time), git for the source
+# tarball and diffoscope for what --verify finds different.
+release_packages=("${run_packages[@]}" dpkg-dev git python3 diffoscope "${windows_packages[@]}"
+                  "${windows_i686_packages[@]}" "${web_packages[@]}" "${linux_arm64_packages[@]}"
+                  "${linux_armhf_packages[@]}")
+
 ensure_packages() {
     local missing=()
     for package in "$@"; do

@@ -28,7 +28,7 @@ web_deps() { # jobs
     # emcc's optimiser needs acorn, which Debian keeps where a Node from elsewhere does not look.
     (cd "$work" && export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs &&
         emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --enable-static \
-            --disable-shared --disable-depackers --disable-prowizard CFLAGS="-O2" &&
+            --disable-shared --disable-depackers --disable-prowizard CFLAGS="-O2 -ffile-prefix-map=$work=." &&
         emmake make ${1:+-j"$1"} && emmake make install) > "$work.log" 2>&1 ||
         { echo "build-web: libxmp failed; the end of $work.log:" >&2; tail -n 40 "$work.log" >&2; return 1; }
     cp "$tree/.version" "$prefix/.sources"
