@@ -75,7 +75,7 @@ release_site_zip() { # out folder, version
 
 release_zip_folder() { # folder, top folder's name in the zip, zip
     release_environment
-    python3 scripts/site_zip.py "$@"
+    python3 scripts/same_zip.py "$@"
 }
 
 # The Debian source packages the Windows and web builds made their libraries from

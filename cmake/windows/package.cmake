@@ -72,7 +72,7 @@ set(CPACK_GENERATOR ZIP)
 # CPack's zip keeps each file's time, owner and umask's modes: it is written again.
 find_program(MARIVANE_PYTHON python3 REQUIRED)
 set(CPACK_MARIVANE_PYTHON ${MARIVANE_PYTHON})
-set(CPACK_MARIVANE_SAME_ZIP ${CMAKE_CURRENT_LIST_DIR}/same_zip.py)
+set(CPACK_MARIVANE_SAME_ZIP ${PROJECT_SOURCE_DIR}/scripts/same_zip.py)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/same_zip.cmake)
 set(CPACK_PACKAGE_FILE_NAME marivane-${PROJECT_VERSION}-windows-${windows_arch})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
