@@ -6,7 +6,8 @@
 # tests); prints the time of each command and, from ctest's results, the tests each
 # suite ran.
 #
-#   sudo scripts/fresh-machine.sh
+#   sudo scripts/fresh-machine.sh                          ./run, then ./test
+#   sudo scripts/fresh-machine.sh ./release "./release --verify"   these commands instead
 #
 # It installs every package and builds everything from nothing, minutes more than
 # ./test: run it when the package lists, the set-up commands or the build options
@@ -180,11 +181,14 @@ summary() {
     return 0
 }
 
+# The commands in order, each only after the one before it passed.
+[ $# -gt 0 ] || set -- ./run ./test
 failed=0
-in_machine run ./run || failed=1
-if [ "$failed" = 0 ]; then
-    in_machine test ./test || failed=1
-fi
+step=0
+for command in "$@"; do
+    step=$((step + 1))
+    in_machine "step$step" "$command" || { failed=1; break; }
+done
 summary
 [ "$failed" = 0 ] && say "passed" || say "FAILED"
 exit "$failed"
