@@ -3,7 +3,7 @@
 // RENAME_NOREPLACE where nothing may be replaced, else link and unlink, which fail
 // alike when the name is taken.
 #include "platform/i_output_file.h"
-#include "platform/staged_name.h"
+#include "platform/staged_file.h"
 #include "platform/posix/temp_files_posix.h"
 
 #include <cerrno>
@@ -29,15 +29,6 @@ uint64_t name_entropy()
     return uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^ (uint64_t(getpid()) << 40);
 }
 
-bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
-{
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    volume = uint64_t(info.st_dev);
-    index = uint64_t(info.st_ino);
-    return true;
-}
-
 bool move_without_replacing(const char* from, const char* to)
 {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
@@ -50,22 +41,20 @@ bool move_without_replacing(const char* from, const char* to)
     return true;
 }
 
-// True when another file than the one found at the start is at the name now.
-bool another_file_came(const StagedFile& staged)
-{
-    uint64_t volume = 0, index = 0;
-    if (!identity_of(staged.path, volume, index)) return false;
-    return !staged.found || volume != staged.volume || index != staged.index;
-}
-
 } // namespace
+
+bool staged_identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    volume = uint64_t(info.st_dev);
+    index = uint64_t(info.st_ino);
+    return true;
+}
 
 std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, StagedFile& staged)
 {
-    staged = {};
-    staged.path = path;
-    staged.replace = replace;
-    staged.found = identity_of(path, staged.volume, staged.index);
+    staged_begin(staged, path, replace);
     int access = to_update ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < name_tries; ++attempt) {
         std::string hidden = staged_hidden_name(path, "/", longest_base, name_entropy());
@@ -93,7 +82,7 @@ FilePlaced i_place_file(StagedFile& staged)
 {
     if (staged.hidden.empty()) return FilePlaced::placed;
     const char* hidden = staged.hidden.c_str();
-    bool other = staged.replace && another_file_came(staged);
+    bool other = staged.replace && staged_another_file_came(staged);
     bool moved = staged.replace ? rename(hidden, staged.path.c_str()) == 0
                                 : move_without_replacing(hidden, staged.path.c_str());
     if (!moved) {

@@ -3,7 +3,7 @@
 // A staged file takes its name with MoveFileExW, which replaces a file there only
 // with MOVEFILE_REPLACE_EXISTING.
 #include "platform/i_output_file.h"
-#include "platform/staged_name.h"
+#include "platform/staged_file.h"
 #include "platform/win32/errno_win32.h"
 #include "platform/win32/text_win32.h"
 
@@ -54,8 +54,9 @@ uint64_t name_entropy()
     return uint64_t(now.QuadPart) ^ (uint64_t(GetCurrentProcessId()) << 40);
 }
 
-// The volume and file index of a plain file at `path` (not a folder nor a link).
-bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
+} // namespace
+
+bool staged_identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
 {
     HANDLE handle = CreateFileW(wide_from_utf8(path.c_str()).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -71,14 +72,9 @@ bool identity_of(const std::string& path, uint64_t& volume, uint64_t& index)
     return true;
 }
 
-} // namespace
-
 std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, StagedFile& staged)
 {
-    staged = {};
-    staged.path = path;
-    staged.replace = replace;
-    staged.found = identity_of(path, staged.volume, staged.index);
+    staged_begin(staged, path, replace);
     DWORD access = to_update ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     for (int attempt = 0; attempt < name_tries; ++attempt) {
         std::string hidden = staged_hidden_name(path, "/\\:", std::string::npos, name_entropy());
@@ -101,9 +97,7 @@ std::FILE* i_stage_file(const std::string& path, bool replace, bool to_update, S
 FilePlaced i_place_file(StagedFile& staged)
 {
     if (staged.hidden.empty()) return FilePlaced::placed;
-    uint64_t volume = 0, index = 0;
-    bool other = staged.replace && identity_of(staged.path, volume, index) &&
-                 (!staged.found || volume != staged.volume || index != staged.index);
+    bool other = staged.replace && staged_another_file_came(staged);
     DWORD flags = MOVEFILE_WRITE_THROUGH | (staged.replace ? MOVEFILE_REPLACE_EXISTING : 0);
     std::wstring from = wide_from_utf8(staged.hidden.c_str()), to = wide_from_utf8(staged.path.c_str());
     if (!MoveFileExW(from.c_str(), to.c_str(), flags)) {
