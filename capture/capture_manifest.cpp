@@ -1,4 +1,5 @@
 #include "capture/capture_manifest.h"
+#include "capture/capture_rate.h"
 #include "capture/capture_size.h"
 #include "capture/png_frames.h"
 #include "capture/sha256.h"
@@ -6,6 +7,7 @@
 #include "platform/headless/headless.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -39,15 +41,10 @@ struct Manifest {
 
 Manifest manifest;
 
-std::string rate_text(FrameRate rate)
-{
-    return rate.seconds == 1 ? std::to_string(rate.frames) : std::to_string(rate.frames) + "/" + std::to_string(rate.seconds);
-}
-
 // The options that make the same frames again.
 std::string header(const CaptureOptions& options, int64_t start_time)
 {
-    std::string text = "marivane-capture manifest 1 --start-time " + std::to_string(start_time) + " --fps " + rate_text(options.fps);
+    std::string text = "marivane-capture manifest 1 --start-time " + std::to_string(start_time) + " --fps " + frame_rate_text(options.fps);
     for (uint32_t press : options.presses) text += " --press " + std::to_string(press);
     if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
     if (options.size_width > 0)
@@ -57,14 +54,15 @@ std::string header(const CaptureOptions& options, int64_t start_time)
     return text + "\n";
 }
 
-// The start of the run's frame `present` (counted from 1) in seconds, as an exact fraction.
-std::string start_text(uint64_t present)
+// The start of the run's frame `present` (counted from 1) in seconds, as an exact
+// fraction, into `text`.
+void start_text(uint64_t present, char (&text)[48])
 {
     uint64_t numerator = (present - 1) * manifest.rate.seconds, denominator = manifest.rate.frames;
     uint64_t common = std::gcd(numerator, denominator);
     if (common > 1) numerator /= common, denominator /= common;
-    if (denominator == 1) return std::to_string(numerator);
-    return std::to_string(numerator) + "/" + std::to_string(denominator);
+    if (denominator == 1) std::snprintf(text, sizeof text, "%" PRIu64, numerator);
+    else std::snprintf(text, sizeof text, "%" PRIu64 "/%" PRIu64, numerator, denominator);
 }
 
 size_t place_of(uint32_t index)
@@ -164,16 +162,17 @@ void manifest_samples_end()
 bool manifest_write_line(const CapturedFrame& frame)
 {
     if (!manifest.file) return true;
-    std::string samples = "-";
+    // Built in place: a line a frame allocates nothing.
+    char samples[65] = "-", picture[65], start[48];
     if (manifest.mixing) {
         // The frame's samples are mixed just after it is handed to the pool: the wait is short.
         std::unique_lock<std::mutex> held(manifest.lock);
         manifest.samples_ready.wait(held, [&] { return manifest.samples_done >= frame.index || manifest.samples_ended; });
-        if (manifest.samples_done >= frame.index) samples = sha256_hex(manifest.samples[place_of(frame.index)]);
+        if (manifest.samples_done >= frame.index) sha256_hex_into(manifest.samples[place_of(frame.index)], samples);
     }
-    const std::string line = std::to_string(frame.index) + " " + start_text(uint64_t{manifest.skip} + frame.index) + " " +
-                             sha256_hex(manifest.pictures[place_of(frame.index)]) + " " + samples + "\n";
-    if (std::fputs(line.c_str(), manifest.file) >= 0) return true;
+    sha256_hex_into(manifest.pictures[place_of(frame.index)], picture);
+    start_text(uint64_t{manifest.skip} + frame.index, start);
+    if (std::fprintf(manifest.file, "%u %s %s %s\n", frame.index, start, picture, samples) >= 0) return true;
     if (!manifest.write_failed)
         std::fprintf(stderr, "marivane-capture: cannot write the manifest %s: %s\n", manifest.path.c_str(), std::strerror(errno ? errno : EIO));
     manifest.write_failed = true;

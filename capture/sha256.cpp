@@ -143,10 +143,16 @@ Sha256Digest sha256_finish(Sha256& hash)
     return digest;
 }
 
-std::string sha256_hex(const Sha256Digest& digest)
+void sha256_hex_into(const Sha256Digest& digest, char* text)
 {
     static const char digits[] = "0123456789abcdef";
-    std::string text(64, '0');
     for (size_t i = 0; i < digest.size(); ++i) text[2 * i] = digits[digest[i] >> 4], text[2 * i + 1] = digits[digest[i] & 15];
+    text[64] = '\0';
+}
+
+std::string sha256_hex(const Sha256Digest& digest)
+{
+    char text[65];
+    sha256_hex_into(digest, text);
     return text;
 }

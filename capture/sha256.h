@@ -18,5 +18,6 @@ using Sha256Digest = std::array<uint8_t, 32>;
 void sha256_start(Sha256& hash);
 void sha256_add(Sha256& hash, const void* data, size_t size);
 Sha256Digest sha256_finish(Sha256& hash);
-// The digest as 64 lower-case hexadecimal digits.
+// The digest as 64 lower-case hexadecimal digits, into `text` (65 with its end) or as a string.
+void sha256_hex_into(const Sha256Digest& digest, char* text);
 std::string sha256_hex(const Sha256Digest& digest);
