@@ -79,17 +79,27 @@ uint32_t default_workers()
 }
 
 // Enough copies to keep every worker busy, within a quarter gigabyte of encoded
-// frames (a y4m frame at scale 8 is 59 MB).
-PoolSetup pool_setup_for(const CaptureOptions& options)
+// frames (a y4m frame at scale 8 is 59 MB): the most frames the pool holds at once.
+uint32_t queue_depth_for(const CaptureOptions& options, uint32_t workers)
 {
-    PoolSetup setup;
-    setup.workers = options.threads > 0 ? options.threads : default_workers();
     FrameLayout layout = capture_layout(options);
     // A video picture takes up to 4 bytes a pixel, a sized PNG's RGB rows 3, an indexed one 1.
     uint64_t pixel_bytes = !options.video_path.empty() ? 4 : options.size_width > 0 ? 3 : 1;
     uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) * pixel_bytes;
     uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
-    setup.queue_depth = static_cast<uint32_t>(std::min<uint64_t>(2 * setup.workers, fitting));
+    return static_cast<uint32_t>(std::min<uint64_t>(2 * workers, fitting));
+}
+
+uint32_t workers_for(const CaptureOptions& options)
+{
+    return options.threads > 0 ? options.threads : default_workers();
+}
+
+PoolSetup pool_setup_for(const CaptureOptions& options)
+{
+    PoolSetup setup;
+    setup.workers = workers_for(options);
+    setup.queue_depth = queue_depth_for(options, setup.workers);
     setup.encode = output_encoder();
     setup.write = output_writer();
     if (!manifest_wanted()) return setup;
@@ -142,8 +152,9 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
 bool open_wav(const CaptureOptions& options)
 {
     const char* path = options.audio_path.c_str();
-    run.live_wav = output_read_live(options) && i_path_kind(path) != PathKind::device;
-    if (run.live_wav || i_path_kind(path) == PathKind::device) return headless_audio_write_wav(path);
+    bool device = i_path_kind(path) == PathKind::device;
+    run.live_wav = output_read_live(options) && !device;
+    if (run.live_wav || device) return headless_audio_write_wav(path);
     std::FILE* file = open_staged(options.audio_path, options.overwrite, false, "audio file", run.wav);
     return file && headless_audio_write_wav_into(file, path);
 }
@@ -201,7 +212,8 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     run.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
-    if (!manifest_open(options, run.start_time, pool_setup_for(options).queue_depth, run.mixing)) return false;
+    if (!manifest_open(options, run.start_time, queue_depth_for(options, workers_for(options)), run.mixing))
+        return false;
     wav_opened = run.audio && open_wav(options);
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
@@ -240,8 +252,10 @@ bool wrote_a_frame(const CaptureOptions& options)
 int run_capture(const CaptureOptions& options)
 {
     bool encoded = video_format_encoded(video_format_of(options.video_path));
-    run = {options.skip, !options.audio_path.empty(), !options.audio_path.empty() || encoded,
-           false, false, 0, 0, {}, false};
+    run = CaptureRun{};
+    run.skip = options.skip;
+    run.audio = !options.audio_path.empty();
+    run.mixing = run.audio || encoded;
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
