@@ -3,22 +3,12 @@
 # measures time or a frame rate carries the label timing and runs alone: load from the
 # others would skew what it measures.
 set(e2e_dir ${CMAKE_CURRENT_LIST_DIR})
-include(${CMAKE_CURRENT_LIST_DIR}/../timing.cmake)
-
-# add_e2e_test(NAME TIMEOUT seconds LABELS extra... COMMAND script arguments...)
-function(add_e2e_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 e2e "" "TIMEOUT" "LABELS;COMMAND")
-  add_test(NAME ${name} COMMAND bash ${e2e_COMMAND})
-  # 77: a case that cannot run here (as root, say) and said so.
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${e2e_TIMEOUT} LABELS "e2e;${e2e_LABELS}" SKIP_RETURN_CODE 77)
-  if(timing IN_LIST e2e_LABELS)
-    mark_timing_test(${name})
-  endif()
-endfunction()
 
 # A script of independent cases (cases.sh): one test NAME.CASE each, from the table the
 # script prints, each case with the labels it names there besides LABELS.
 # add_e2e_cases(NAME SCRIPT TIMEOUT seconds a case [LABELS extra...] PROGRAMS arguments...)
+# Each case, as every end-to-end test, may exit 77: it cannot run here (as root, say)
+# and said so.
 function(add_e2e_cases name script)
   cmake_parse_arguments(PARSE_ARGV 2 e2e "" "TIMEOUT" "LABELS;PROGRAMS")
   execute_process(COMMAND bash ${e2e_dir}/${script} --list
@@ -34,23 +24,27 @@ function(add_e2e_cases name script)
     endif()
     string(REPLACE " " ";" words "${line}")
     list(POP_FRONT words case)
-    add_e2e_test(${name}.${case} TIMEOUT ${e2e_TIMEOUT} LABELS ${e2e_LABELS} ${words}
-                 COMMAND ${e2e_dir}/${script} ${e2e_PROGRAMS} ${case})
+    marivane_test(${name}.${case} LABELS e2e ${e2e_LABELS} ${words} TIMEOUT ${e2e_TIMEOUT} MAY_SKIP
+                  COMMAND bash ${e2e_dir}/${script} ${e2e_PROGRAMS} ${case})
   endforeach()
 endfunction()
 
 # The pause before the window, the whole screen, Escape and a click, the hand-over, no
 # display at all.
-add_e2e_test(e2e_window TIMEOUT 120 COMMAND ${e2e_dir}/window_test.sh $<TARGET_FILE:marivane>)
+marivane_test(e2e_window LABELS e2e TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/window_test.sh $<TARGET_FILE:marivane>)
 
 # A launch from a desktop's menu: the startup notification ends once the window shows.
-add_e2e_test(e2e_startup_notice TIMEOUT 120 COMMAND ${e2e_dir}/startup_notice_test.sh $<TARGET_FILE:marivane>)
+marivane_test(e2e_startup_notice LABELS e2e TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/startup_notice_test.sh $<TARGET_FILE:marivane>)
 
 # The options: --help, -h, --version and wrong arguments show and play nothing; --window.
-add_e2e_test(e2e_window_mode TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/window_mode_test.sh $<TARGET_FILE:marivane>)
+marivane_test(e2e_window_mode LABELS e2e sound TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/window_mode_test.sh $<TARGET_FILE:marivane>)
 
 # --mute: the show without an audio device or a temporary module file.
-add_e2e_test(e2e_mute TIMEOUT 120 LABELS sound COMMAND ${e2e_dir}/mute_test.sh $<TARGET_FILE:marivane>)
+marivane_test(e2e_mute LABELS e2e sound TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/mute_test.sh $<TARGET_FILE:marivane>)
 
 # The real program on a Wayland compositor (weston) through SDL's Wayland driver.
 add_e2e_cases(e2e_wayland wayland_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
@@ -67,11 +61,12 @@ add_e2e_cases(e2e_limits limits_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:mariv
 add_e2e_cases(e2e_stalled_display stalled_display_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
 
 # What would be heard: silent opening, the capture tool's music, the fade; no device.
-add_e2e_test(e2e_audio TIMEOUT 120 LABELS sound
-             COMMAND ${e2e_dir}/audio_test.sh $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
+marivane_test(e2e_audio LABELS e2e sound TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/audio_test.sh $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
 
 # The frame rate over 20 s of showing.
-add_e2e_test(e2e_frame_rate TIMEOUT 120 LABELS timing COMMAND ${e2e_dir}/frame_rate_test.sh $<TARGET_FILE:marivane>)
+marivane_test(e2e_frame_rate LABELS e2e timing TIMEOUT 120 MAY_SKIP
+              COMMAND bash ${e2e_dir}/frame_rate_test.sh $<TARGET_FILE:marivane>)
 
 # Preloaded into the shipped program by the presentation's checks: resets, failed
 # sends and frame digests come from outside it, through SDL's own calls.

@@ -30,8 +30,8 @@ if(MARIVANE_FUZZ)
   endforeach()
   add_custom_target(fuzzers)
   set(fuzz_seeds ${CMAKE_BINARY_DIR}/fuzz-seeds)
-  add_test(NAME fuzz_seeds COMMAND bash ${fuzz_dir}/make_seeds.sh ${PROJECT_SOURCE_DIR}/resources ${fuzz_seeds})
-  set_tests_properties(fuzz_seeds PROPERTIES FIXTURES_SETUP fuzz_seeds LABELS "fuzz;long")
+  marivane_test(fuzz_seeds LABELS fuzz long SETUP fuzz_seeds
+                COMMAND bash ${fuzz_dir}/make_seeds.sh ${PROJECT_SOURCE_DIR}/resources ${fuzz_seeds})
 endif()
 
 # The target's program (the libFuzzer one, or replay_NAME), its regression test and,
@@ -56,9 +56,9 @@ function(marivane_fuzz_target name source)
   set(found ${fuzz_regressions}/${name})
   if(MARIVANE_FUZZ)
     # No ctest time limit: MARIVANE_FUZZ_SECONDS may ask for hours; the script bounds itself.
-    add_test(NAME fuzz_run_${name} COMMAND bash ${fuzz_dir}/run_fuzzer.sh ${CMAKE_BINARY_DIR} ${name}
-             $<TARGET_FILE:${program}> ${fuzz_seeds}/${fuzz_SEEDS} ${found} ${fuzz_EXECUTIONS})
-    set_tests_properties(fuzz_run_${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds LABELS "fuzz;long")
+    marivane_test(fuzz_run_${name} LABELS fuzz long REQUIRES fuzz_seeds
+                  COMMAND bash ${fuzz_dir}/run_fuzzer.sh ${CMAKE_BINARY_DIR} ${name} $<TARGET_FILE:${program}>
+                          ${fuzz_seeds}/${fuzz_SEEDS} ${found} ${fuzz_EXECUTIONS})
   endif()
   if(NOT IS_DIRECTORY ${found})
     return()
@@ -71,8 +71,7 @@ function(marivane_fuzz_target name source)
   else()
     set(replayed ${found})
   endif()
-  add_test(NAME fuzz_regressions_${name} COMMAND ${program} -timeout=20 ${replayed})
-  set_tests_properties(fuzz_regressions_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  marivane_test(fuzz_regressions_${name} LABELS fuzz TIMEOUT 300 COMMAND ${program} -timeout=20 ${replayed})
 endfunction()
 
 # The executions of the seeded runs: at least what each target does in 60 s alone on

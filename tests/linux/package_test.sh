@@ -13,7 +13,7 @@ build=$(realpath "$2")
 version=$3
 here=$(dirname "$0")
 source "$here/../e2e/xvfb.sh"
-source "$here/../package_checks.sh"
+source "$here/../packaging/package_checks.sh"
 declare -A machine=([arm64]=AArch64 [armhf]=ARM)
 declare -A triplet=([arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
 packages=(marivane marivane-capture)

@@ -5,7 +5,7 @@
 #include "capture/capture_frame.h"
 #include "capture/y4m_frames.h"
 #include "platform/headless/headless.h"
-#include "tests/whole_run.h"
+#include "whole_run.h"
 
 #include <gtest/gtest.h>
 

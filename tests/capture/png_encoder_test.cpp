@@ -6,7 +6,7 @@
 #include "app/intro.h"
 #include "capture/png_frames.h"
 #include "platform/headless/headless.h"
-#include "tests/whole_run.h"
+#include "whole_run.h"
 
 #include <cstdio>
 #include <cstdlib>

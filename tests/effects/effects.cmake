@@ -9,5 +9,6 @@ add_executable(effects_tests
   ${CMAKE_CURRENT_LIST_DIR}/effects_writer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effects_scene_test.cpp
 )
-target_link_libraries(effects_tests PRIVATE marivane_platform_headless marivane_test_seam GTest::gtest_main)
-gtest_discover_tests(effects_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+target_link_libraries(effects_tests PRIVATE marivane_platform_headless marivane_test_seam marivane_test_support
+                                            GTest::gtest_main)
+marivane_test(effects_tests GTEST LABELS unit)

@@ -5,7 +5,7 @@
 # was built from them or, where the archive serves none, from an earlier Debian
 # revision of the same upstream version. Offline: it reads the recipes, dpkg's and apt's state and the
 # caches' records.
-#   tests/cross_source_versions_test.sh SOURCE_FOLDER
+#   tests/packaging/cross_source_versions_test.sh SOURCE_FOLDER
 set -uo pipefail
 root=$(realpath "$1")
 failed=0
