@@ -12,7 +12,8 @@ foreach(arch arm64 armhf s390x)
                 REQUIRES linux_packages_${arch} TIMEOUT 1800
                 COMMAND ${PROJECT_SOURCE_DIR}/build-linux-cross ${arch})
   marivane_test(linux_capture_${arch} LABELS linux_cross PACKAGES linux_${arch} REQUIRES linux_${arch}
-                COMMAND bash ${linux_tests}/capture_test.sh ${arch} $<TARGET_FILE:marivane-capture> ${linux_builds}/${arch})
+                COMMAND bash ${linux_tests}/capture_test.sh ${arch} $<TARGET_FILE:marivane-capture>
+                        ${linux_builds}/${arch})
 endforeach()
 foreach(arch arm64 armhf)
   marivane_test(linux_package_${arch} LABELS linux_cross PACKAGES linux_${arch} REQUIRES linux_${arch}

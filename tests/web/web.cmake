@@ -35,7 +35,8 @@ foreach(engine chromium firefox webkit)
     endif()
     string(REPLACE "-" "_" name web_${engine}_${part})
     marivane_test(${name} LABELS web ${timing} PACKAGES web REQUIRES web_server web_npm
-                  COMMAND node ${web_tests}/web_test.mjs ${engine} ${part} ${web_fixtures} $<TARGET_FILE:marivane-capture>)
+                  COMMAND node ${web_tests}/web_test.mjs ${engine} ${part} ${web_fixtures}
+                          $<TARGET_FILE:marivane-capture>)
   endforeach()
 endforeach()
 # What the page does around the show, once each in Chromium.

@@ -8,13 +8,15 @@ set(windows_tests ${CMAKE_CURRENT_LIST_DIR})
 file(MAKE_DIRECTORY ${windows_fixtures})
 
 marivane_test(windows_packages LABELS windows INSTALL PACKAGES windows SETUP windows_packages TIMEOUT 1800)
-marivane_test(windows_packages_i686 LABELS windows INSTALL PACKAGES windows_i686 SETUP windows_packages_i686 TIMEOUT 1800)
+marivane_test(windows_packages_i686 LABELS windows INSTALL PACKAGES windows_i686 SETUP windows_packages_i686
+              TIMEOUT 1800)
 # The 32-bit intro under Wine needs wine32, an i386 package (about 1 GB).
 marivane_test(windows_packages_wine32 LABELS windows INSTALL PACKAGES windows_i686_wine SETUP windows_packages_wine32
               TIMEOUT 1800)
 
 # The two widths side by side: their fetches of the one source cache take turns.
-marivane_test(windows_build_x86_64 LABELS windows PACKAGES windows SETUP windows_x86_64 REQUIRES windows_packages TIMEOUT 3600
+marivane_test(windows_build_x86_64 LABELS windows PACKAGES windows SETUP windows_x86_64
+              REQUIRES windows_packages TIMEOUT 3600
               COMMAND ${PROJECT_SOURCE_DIR}/build-windows x86_64)
 marivane_test(windows_build_i686 LABELS windows PACKAGES windows_i686 SETUP windows_i686
               REQUIRES windows_packages_i686 TIMEOUT 3600
@@ -23,13 +25,15 @@ marivane_test(windows_build_i686 LABELS windows PACKAGES windows_i686 SETUP wind
 # The follow-on of the hand-over, a reader of a file's access list, and for the
 # printed ffmpeg command an argument printer and cmd.exe's prompt.
 foreach(program follow_on file_access print_arguments run_in_cmd)
-  marivane_test(windows_program_${program} LABELS windows PACKAGES windows SETUP windows_programs REQUIRES windows_packages
+  marivane_test(windows_program_${program} LABELS windows PACKAGES windows SETUP windows_programs
+                REQUIRES windows_packages
                 COMMAND x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o ${windows_fixtures}/${program}.exe
                         ${windows_tests}/${program}.c)
 endforeach()
 
 # Made once wine32 is in place where it can be, so the one prefix runs both widths.
-marivane_test(windows_prefix LABELS windows PACKAGES windows SETUP windows_prefix REQUIRES windows_packages windows_packages_wine32
+marivane_test(windows_prefix LABELS windows PACKAGES windows SETUP windows_prefix
+              REQUIRES windows_packages windows_packages_wine32
               COMMAND bash -c "source ${windows_tests}/wine.sh && make_prefix ${windows_fixtures}/prefix")
 marivane_test(windows_reference LABELS windows PACKAGES windows SETUP windows_reference REQUIRES windows_packages
               COMMAND bash ${windows_tests}/intro_test.sh reference $<TARGET_FILE:marivane-capture> ${windows_fixtures})
@@ -42,7 +46,8 @@ marivane_test(windows_capture LABELS windows PACKAGES windows REQUIRES windows_x
                       ${PROJECT_SOURCE_DIR}/build-win/x86_64/marivane-capture.exe ${windows_fixtures})
 
 # The printed ffmpeg command as cmd.exe's prompt hands it on.
-marivane_test(windows_printed_command LABELS windows PACKAGES windows REQUIRES windows_x86_64 windows_prefix windows_programs
+marivane_test(windows_printed_command LABELS windows PACKAGES windows
+              REQUIRES windows_x86_64 windows_prefix windows_programs
               COMMAND bash ${windows_tests}/printed_command_test.sh
                       ${PROJECT_SOURCE_DIR}/build-win/x86_64/marivane-capture.exe ${windows_fixtures})
 
@@ -85,7 +90,8 @@ foreach(arch x86_64 i686)
     endif()
     marivane_test(windows_intro_${arch}_${case} LABELS windows ${timing} PACKAGES ${packages}
                   REQUIRES windows_${arch} windows_prefix ${windows_intro_needs_${case}}
-                  COMMAND bash ${windows_tests}/intro_test.sh ${case} ${PROJECT_SOURCE_DIR}/build-win/${arch}/marivane.exe
+                  COMMAND bash ${windows_tests}/intro_test.sh ${case}
+                          ${PROJECT_SOURCE_DIR}/build-win/${arch}/marivane.exe
                           ${windows_fixtures})
   endforeach()
 endforeach()
