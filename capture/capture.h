@@ -1,8 +1,8 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
 // rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
 #pragma once
-#include "capture/capture_rate.h"
-#include "capture/capture_time.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_time.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #pragma once
 #include "capture/capture.h"
 #include "capture/capture_command.h"
-#include "capture/capture_output.h"
+#include "capture/outputs/capture_output.h"
 #include "platform/i_command_line.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "capture/staged_outputs.h"
+#include "capture/outputs/staged_outputs.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "capture/video_pictures.h"
-#include "capture/y4m_frames.h"
+#include "capture/encoders/video_pictures.h"
+#include "capture/outputs/y4m_frames.h"
 
 #include <algorithm>
 #include <cstring>

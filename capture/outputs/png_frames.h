@@ -2,7 +2,7 @@
 // memory so that several threads can share the work.
 #pragma once
 #include "capture/capture_frame.h"
-#include "capture/capture_size.h"
+#include "capture/arguments/capture_size.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "capture/capture_existing.h"
-#include "capture/capture_output.h"
+#include "capture/outputs/capture_existing.h"
+#include "capture/outputs/capture_output.h"
 #include "platform/i_output_file.h"
 #include "platform/path_text.h"
 

@@ -1,4 +1,4 @@
-#include "capture/yuv_rows.h"
+#include "capture/encoders/yuv_rows.h"
 
 #include <cstring>
 #include <initializer_list>

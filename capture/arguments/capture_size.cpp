@@ -1,4 +1,4 @@
-#include "capture/capture_size.h"
+#include "capture/arguments/capture_size.h"
 #include "capture/capture.h"
 #include "display/display.h"
 

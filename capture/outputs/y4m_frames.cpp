@@ -1,5 +1,5 @@
-#include "capture/y4m_frames.h"
-#include "capture/yuv_rows.h"
+#include "capture/outputs/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
 #include <cmath>

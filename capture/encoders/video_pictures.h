@@ -3,7 +3,7 @@
 // colour exactly, and BT.709 limited-range 4:2:0 planes for H.264 and VP9.
 #pragma once
 #include "capture/capture_frame.h"
-#include "capture/capture_size.h"
+#include "capture/arguments/capture_size.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "capture/capture_manifest.h"
-#include "capture/capture_rate.h"
-#include "capture/capture_size.h"
-#include "capture/png_frames.h"
-#include "capture/sha256.h"
-#include "capture/staged_outputs.h"
+#include "capture/outputs/capture_manifest.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/outputs/png_frames.h"
+#include "capture/outputs/sha256.h"
+#include "capture/outputs/staged_outputs.h"
 #include "platform/headless/headless.h"
 
 #include <cerrno>

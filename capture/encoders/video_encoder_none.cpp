@@ -1,6 +1,6 @@
 // The encoded video files where the build has no FFmpeg libraries (Windows): every
 // encoded format is refused before the capture starts.
-#include "capture/video_encoder.h"
+#include "capture/encoders/video_encoder.h"
 
 std::string video_encoder_missing(VideoFormat format)
 {

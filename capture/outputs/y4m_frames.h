@@ -3,8 +3,8 @@
 // coefficients, limited range, progressive, square pixels.
 #pragma once
 #include "capture/capture_frame.h"
-#include "capture/capture_rate.h"
-#include "capture/capture_size.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_size.h"
 
 #include <cstdint>
 #include <string>
