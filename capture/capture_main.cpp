@@ -1,4 +1,5 @@
 #include "capture/capture.h"
+#include "capture/arguments/capture_args.h"
 #include "capture/encoders/video_encoder.h"
 #include "platform/i_output_file.h"
 #include "platform/i_system.h"

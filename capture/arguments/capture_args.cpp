@@ -1,6 +1,6 @@
 // The capture tool's command line: every option, its range, and a message that
 // names the option and the value for each thing that can be wrong.
-#include "capture/capture.h"
+#include "capture/arguments/capture_args.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/arguments/video_format.h"
 #include "platform/i_output_file.h"

@@ -1,0 +1,9 @@
+// Reads the capture tool's command line into its options record.
+#pragma once
+#include "capture/capture_options.h"
+
+#include <string>
+
+// Empty when the arguments are sound, else what is wrong with them.
+std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options);
+extern const char* const capture_usage;
