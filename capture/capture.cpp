@@ -84,7 +84,7 @@ uint32_t queue_depth_for(const CaptureOptions& options, uint32_t workers)
 {
     FrameLayout layout = capture_layout(options);
     // A video picture takes up to 4 bytes a pixel, a sized PNG's RGB rows 3, an indexed one 1.
-    uint64_t pixel_bytes = !options.video_path.empty() ? 4 : options.size_width > 0 ? 3 : 1;
+    uint64_t pixel_bytes = options.output != OutputKind::png_frames ? 4 : options.size_width > 0 ? 3 : 1;
     uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) * pixel_bytes;
     uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
     return static_cast<uint32_t>(std::min<uint64_t>(2 * workers, fitting));
@@ -133,14 +133,16 @@ void drive_intro(const CaptureOptions& options, int64_t start_time)
 // The summary and the encoder line; on stderr when stdout carries the video.
 bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool interrupted)
 {
-    bool piped = options.video_path == "-";
+    bool piped = options.output == OutputKind::y4m_stdout;
     std::FILE* out = piped ? stderr : stdout;
-    std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
+    std::string where = options.output == OutputKind::png_frames ? options.out_dir
+                        : piped                                  ? "standard output"
+                                                                 : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
     std::fprintf(out, "marivane-capture: %s\n", summary.c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.
-    if (!video_format_encoded(video_format_of(options.video_path)))
+    if (options.output != OutputKind::encoded_video)
         std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
     std::perror("marivane-capture: cannot write to standard output");
@@ -207,7 +209,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     i_name_program("marivane-capture");
     wav_opened = false;
     // The music goes to the encoded video as it is mixed, and through the manifest.
-    SampleListener video = video_format_encoded(video_format_of(options.video_path)) ? video_encoder_take_samples : nullptr;
+    SampleListener video = options.output == OutputKind::encoded_video ? video_encoder_take_samples : nullptr;
     manifest_forward_samples(video);
     headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
@@ -251,11 +253,10 @@ bool wrote_a_frame(const CaptureOptions& options)
 
 int run_capture(const CaptureOptions& options)
 {
-    bool encoded = video_format_encoded(video_format_of(options.video_path));
     run = CaptureRun{};
     run.skip = options.skip;
     run.audio = !options.audio_path.empty();
-    run.mixing = run.audio || encoded;
+    run.mixing = run.audio || options.output == OutputKind::encoded_video;
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     if (options.help) return print_and_exit(capture_usage);
     if (options.version) return print_and_exit("marivane-capture " MARIVANE_VERSION "\n");
     // A build without the video libraries says so before anything is made.
-    if (std::string missing = video_encoder_missing(video_format_of(options.video_path)); !missing.empty()) {
+    if (std::string missing = video_encoder_missing(options.container); !missing.empty()) {
         std::fprintf(stderr, "marivane-capture: %s\n", missing.c_str());
         return 2;
     }

@@ -3,15 +3,26 @@
 #pragma once
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/capture_time.h"
+#include "capture/arguments/video_format.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// What the capture writes, decided once from --out and --video by the parser.
+enum class OutputKind {
+    png_frames,    // numbered PNG files in the --out folder
+    y4m_file,      // one YUV4MPEG2 stream into the --video file, device or pipe
+    y4m_stdout,    // that stream on standard output (--video -)
+    encoded_video, // a video file with the music, in `container`
+};
+
 struct CaptureOptions {
     std::string out_dir;        // PNG frames go here, or
-    std::string video_path;     // one YUV4MPEG2 stream ("-": standard output)
+    std::string video_path;     // one video or YUV4MPEG2 stream ("-": standard output)
+    OutputKind output = OutputKind::png_frames;
+    VideoFormat container = VideoFormat::y4m; // an encoded video's: .mp4, .webm or .mkv
     uint32_t frames = 0;        // the last frame of the run; 0: until the intro closes by itself
     FrameRate fps;              // 60 frames a second unless told
     int32_t scale = 1;          // every pixel as a scale x scale block

@@ -64,7 +64,8 @@ std::string check_file(const std::string& option, const std::string& path, bool 
 bool clear_earlier_outputs(const CaptureOptions& options)
 {
     std::vector<std::string> problems;
-    std::vector<fs::path> old_frames = options.out_dir.empty() ? std::vector<fs::path>{} : frame_files(options.out_dir);
+    bool frames_out = options.output == OutputKind::png_frames;
+    std::vector<fs::path> old_frames = frames_out ? frame_files(options.out_dir) : std::vector<fs::path>{};
     size_t frames = old_frames.size();
     if (frames > 0 && !options.overwrite)
         problems.push_back(options.out_dir + " already holds " + std::to_string(frames) +
@@ -75,7 +76,7 @@ bool clear_earlier_outputs(const CaptureOptions& options)
         std::string path;
     };
     std::vector<NamedFile> files;
-    if (!options.video_path.empty() && options.video_path != "-") files.push_back({"--video", options.video_path});
+    if (!frames_out && options.output != OutputKind::y4m_stdout) files.push_back({"--video", options.video_path});
     if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
     if (!options.manifest_path.empty()) files.push_back({"--manifest", options.manifest_path});
     for (const NamedFile& file : files)

@@ -25,7 +25,8 @@ std::string stream_name;
 StagedFile video_file; // the video under its hidden name until the run is whole
 std::vector<std::string> made_folders; // the --out folders this run made, the deepest first
 bool header_written = false;
-VideoFormat format = VideoFormat::y4m;
+OutputKind kind = OutputKind::png_frames;
+VideoFormat container = VideoFormat::y4m; // an encoded video's
 StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
 
 void report_failure(const char* what, const std::string& name, int error)
@@ -57,17 +58,20 @@ bool prepare_folder(const std::string& dir)
     return false;
 }
 
-bool open_stream(const std::string& path, bool overwrite)
+bool open_standard_output()
 {
-    if (path == "-" && i_is_terminal(stdout)) {
+    if (i_is_terminal(stdout)) {
         std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
         return false;
     }
-    stream_name = path == "-" ? "standard output" : path;
-    if (path == "-") {
-        stream = stdout;
-        return true;
-    }
+    stream_name = "standard output";
+    stream = stdout;
+    return true;
+}
+
+bool open_stream(const std::string& path, bool overwrite)
+{
+    stream_name = path;
     // A device or a named pipe is written into; anything else is made new.
     if (i_path_kind(path.c_str()) != PathKind::device) {
         stream = open_staged(path, overwrite, false, "video file", video_file);
@@ -93,7 +97,7 @@ bool open_encoded(const std::string& path, bool overwrite)
         return false;
     }
     stream = open_staged(path, overwrite, true, "video file", video_file);
-    return stream && video_encoder_open(stream, path, format, headless.rate);
+    return stream && video_encoder_open(stream, path, container, headless.rate);
 }
 
 // A reader that went away or stopped reading is for the run to tell, not a write error.
@@ -125,7 +129,7 @@ bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 
 bool encode_video(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 {
-    encode_framed_picture(frame, layout, video_encoder_layout(format), bytes);
+    encode_framed_picture(frame, layout, video_encoder_layout(container), bytes);
     return true;
 }
 
@@ -149,8 +153,8 @@ bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 
 bool output_read_live(const CaptureOptions& options)
 {
-    const std::string& path = options.video_path;
-    return path == "-" || (!path.empty() && i_path_kind(path.c_str()) == PathKind::device);
+    if (options.output == OutputKind::png_frames) return false;
+    return options.output == OutputKind::y4m_stdout || i_path_kind(options.video_path.c_str()) == PathKind::device;
 }
 
 bool output_open(const CaptureOptions& options)
@@ -163,28 +167,33 @@ bool output_open(const CaptureOptions& options)
     made_folders.clear();
     header_written = false;
     stream_end = StreamWrite::done;
-    format = video_format_of(options.video_path);
-    if (options.video_path.empty()) return prepare_folder(folder);
-    return video_format_encoded(format) ? open_encoded(options.video_path, options.overwrite)
-                                        : open_stream(options.video_path, options.overwrite);
+    kind = options.output;
+    container = options.container;
+    switch (kind) {
+    case OutputKind::png_frames: return prepare_folder(folder);
+    case OutputKind::y4m_file: return open_stream(options.video_path, options.overwrite);
+    case OutputKind::y4m_stdout: return open_standard_output();
+    case OutputKind::encoded_video: return open_encoded(options.video_path, options.overwrite);
+    }
+    return false;
 }
 
 EncodeFrame output_encoder()
 {
-    if (!stream) return encode_png;
-    return video_format_encoded(format) ? encode_video : encode_y4m;
+    if (kind == OutputKind::png_frames) return encode_png;
+    return kind == OutputKind::encoded_video ? encode_video : encode_y4m;
 }
 
 WriteFrame output_writer()
 {
-    if (!stream) return write_png;
-    return video_format_encoded(format) ? write_video : write_y4m;
+    if (kind == OutputKind::png_frames) return write_png;
+    return kind == OutputKind::encoded_video ? write_video : write_y4m;
 }
 
 bool output_close()
 {
     if (!stream) return true;
-    bool encoded_ok = !video_format_encoded(format) || video_encoder_close();
+    bool encoded_ok = kind != OutputKind::encoded_video || video_encoder_close();
     errno = 0;
     bool ok = std::fflush(stream) == 0 && encoded_ok;
     if (!ok && encoded_ok) report_failure("write the video to", stream_name, errno);
