@@ -1,4 +1,5 @@
 #include "capture/capture.h"
+#include "capture/capture_program.h"
 #include "capture/capture_command.h"
 #include "capture/outputs/capture_existing.h"
 #include "capture/outputs/capture_manifest.h"
@@ -20,7 +21,9 @@
 #include "platform/sound/sound_drive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -139,13 +142,13 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
                         : piped                                  ? "standard output"
                                                                  : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
-    std::fprintf(out, "marivane-capture: %s\n", summary.c_str());
+    capture_message(out, "%s\n", summary.c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.
     if (options.output != OutputKind::encoded_video)
         std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
-    std::perror("marivane-capture: cannot write to standard output");
+    capture_message(stderr, "cannot write to standard output: %s\n", std::strerror(errno));
     return false;
 }
 
@@ -204,9 +207,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless_reset();
     // Set once: the clocks, the samples and the outputs all read it from here.
     headless.rate = options.fps;
-    headless.program = "marivane-capture";
-    headless_audio_name_program("marivane-capture");
-    i_name_program("marivane-capture");
+    i_name_program(capture_program);
     wav_opened = false;
     // The music goes to the encoded video as it is mixed, and through the manifest.
     SampleListener video = options.output == OutputKind::encoded_video ? video_encoder_take_samples : nullptr;
@@ -220,7 +221,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
     if (pool_start(pool_setup_for(options))) return true;
-    std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
+    capture_message(stderr, "cannot start the encoder threads\n");
     return false;
 }
 
@@ -237,14 +238,14 @@ bool wrote_a_frame(const CaptureOptions& options)
 {
     if (pool_written() > 0 || run.stop_signal != 0) return true;
     if (run.skip > 0) {
-        std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
+        capture_message(stderr, "the intro closed after frame %u, before --from's frame %u: nothing written\n",
                      headless.presents, run.skip + 1);
     } else if (!options.presses.empty()) {
-        std::fprintf(stderr, "marivane-capture: no frame written: the press at frame %u (--press, --press-at) ends the "
+        capture_message(stderr, "no frame written: the press at frame %u (--press, --press-at) ends the "
                              "intro before its first frame is shown\n",
                      *std::min_element(options.presses.begin(), options.presses.end()));
     } else {
-        std::fprintf(stderr, "marivane-capture: no frame written: the intro closed before its first frame\n");
+        capture_message(stderr, "no frame written: the intro closed before its first frame\n");
     }
     return false;
 }
@@ -295,11 +296,11 @@ int run_capture(const CaptureOptions& options)
     i_release_stop_signals();
     if (!ok) return 1;
     if (empty) {
-        std::fprintf(stderr, "marivane-capture: interrupted before the first frame: nothing written\n");
+        capture_message(stderr, "interrupted before the first frame: nothing written\n");
         return 128 + run.stop_signal;
     }
     if (cut == StreamWrite::reader_gone) {
-        std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");
+        capture_message(stderr, "the reader of the video went away\n");
         return 1;
     }
     if (!report(options, pool_written(), seconds, run.stop_signal != 0)) return 1;

@@ -1,4 +1,5 @@
 #include "capture/outputs/capture_existing.h"
+#include "capture/capture_program.h"
 #include "capture/outputs/capture_output.h"
 #include "platform/i_output_file.h"
 #include "platform/path_text.h"
@@ -35,7 +36,7 @@ bool remove_entry(const fs::path& path)
 {
     std::error_code error;
     if (fs::remove(path, error) || !error) return true;
-    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", name_of(path).c_str(), error.message().c_str());
+    capture_message(stderr, "cannot remove %s: %s\n", name_of(path).c_str(), error.message().c_str());
     return false;
 }
 
@@ -82,7 +83,7 @@ bool clear_earlier_outputs(const CaptureOptions& options)
     for (const NamedFile& file : files)
         if (std::string problem = check_file(file.option, file.path, options.overwrite); !problem.empty())
             problems.push_back(problem);
-    for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
+    for (const std::string& problem : problems) capture_message(stderr, "%s\n", problem.c_str());
     if (!problems.empty()) return false;
     // Only now that nothing is refused: the old frames go, and the WAV a live stream's
     // reader takes as it grows. The video and any other WAV are replaced only by

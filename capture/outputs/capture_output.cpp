@@ -1,4 +1,5 @@
 #include "capture/outputs/capture_output.h"
+#include "capture/capture_program.h"
 #include "capture/arguments/capture_size.h"
 #include "platform/path_text.h"
 #include "capture/outputs/png_frames.h"
@@ -31,7 +32,7 @@ StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if a
 
 void report_failure(const char* what, const std::string& name, int error)
 {
-    std::fprintf(stderr, "marivane-capture: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
+    capture_message(stderr, "cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
 }
 
 // The folders that do not exist yet, the deepest first: a run that writes no frame
@@ -53,7 +54,7 @@ bool prepare_folder(const std::string& dir)
     std::error_code error;
     std::filesystem::create_directories(path_of(dir), error);
     if (!error && std::filesystem::is_directory(path_of(dir), error) && i_folder_writable(dir.c_str())) return true;
-    std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
+    capture_message(stderr, "cannot write to the folder %s: %s\n", dir.c_str(),
                  error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
     return false;
 }
@@ -61,7 +62,7 @@ bool prepare_folder(const std::string& dir)
 bool open_standard_output()
 {
     if (i_is_terminal(stdout)) {
-        std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
+        capture_message(stderr, "--video - writes binary frames: pipe it into an encoder\n");
         return false;
     }
     stream_name = "standard output";
@@ -91,7 +92,7 @@ bool open_encoded(const std::string& path, bool overwrite)
 {
     stream_name = path;
     if (i_path_kind(path.c_str()) == PathKind::device) {
-        std::fprintf(stderr, "marivane-capture: cannot write the video to %s: an .mp4, .webm or .mkv file is "
+        capture_message(stderr, "cannot write the video to %s: an .mp4, .webm or .mkv file is "
                              "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
                      path.c_str());
         return false;
