@@ -1,6 +1,6 @@
+#include "capture/arguments/capture_args.h"
 #include "capture/capture.h"
 #include "capture/capture_program.h"
-#include "capture/arguments/capture_args.h"
 #include "capture/encoders/video_encoder.h"
 #include "platform/i_output_file.h"
 #include "platform/i_system.h"

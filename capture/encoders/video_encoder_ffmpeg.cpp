@@ -1,8 +1,8 @@
 // The encoded video through FFmpeg's libraries. The pictures come from the pool's
 // writer, in frame order; the music from the mixing, handed over under a lock and
 // encoded with the next picture, so that libavformat interleaves both by time.
-#include "capture/encoders/video_encoder.h"
 #include "capture/capture_program.h"
+#include "capture/encoders/video_encoder.h"
 #include "capture/encoders/video_file_io.h"
 #include "capture/encoders/video_streams.h"
 #include "platform/i_audio.h"

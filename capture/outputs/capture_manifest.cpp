@@ -1,7 +1,7 @@
 #include "capture/outputs/capture_manifest.h"
-#include "capture/capture_program.h"
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/capture_size.h"
+#include "capture/capture_program.h"
 #include "capture/outputs/png_frames.h"
 #include "capture/outputs/sha256.h"
 #include "capture/outputs/staged_outputs.h"

@@ -1,14 +1,14 @@
 #include "capture/outputs/capture_output.h"
-#include "capture/capture_program.h"
 #include "capture/arguments/capture_size.h"
-#include "platform/path_text.h"
+#include "capture/capture_program.h"
+#include "capture/encoders/video_encoder.h"
 #include "capture/outputs/png_frames.h"
 #include "capture/outputs/staged_outputs.h"
-#include "capture/encoders/video_encoder.h"
 #include "capture/outputs/y4m_frames.h"
 #include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
+#include "platform/path_text.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // which chroma subsampling would smear across the sharp pixel edges), BT.709
 // coefficients, limited range, progressive, square pixels.
 #pragma once
-#include "capture/capture_frame.h"
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/capture_size.h"
+#include "capture/capture_frame.h"
 
 #include <cstdint>
 #include <string>
