@@ -1,7 +1,7 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
 // rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
 #pragma once
-#include "capture/capture_options.h"
+#include "capture/arguments/capture_options.h"
 
 // The exit code: 0 done, 1 an output could not be written (or would replace an
 // earlier one), 128 + the signal number when a stop signal ended the run early.

@@ -4,6 +4,7 @@
 #include "capture/outputs/sha256.h"
 #include "capture/arguments/video_format.h"
 #include "capture/encoders/video_pictures.h"
+#include "capture/encoders/yuv_rows.h"
 #include "capture/outputs/y4m_frames.h"
 #include "capture_fixture.h"
 #include "platform/sound/sound_drive.h"

@@ -1,6 +1,6 @@
 // Reads the capture tool's command line into its options record.
 #pragma once
-#include "capture/capture_options.h"
+#include "capture/arguments/capture_options.h"
 
 #include <string>
 

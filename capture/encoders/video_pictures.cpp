@@ -1,5 +1,5 @@
 #include "capture/encoders/video_pictures.h"
-#include "capture/outputs/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // written in frame order by the pool's writer. Written under a hidden name until
 // the run is whole, as the video and the WAV are.
 #pragma once
+#include "capture/arguments/capture_options.h"
 #include "capture/capture_frame.h"
-#include "capture/capture_options.h"
 #include "platform/headless/headless_audio.h"
 
 #include <cstdint>
