@@ -239,11 +239,11 @@ bool wrote_a_frame(const CaptureOptions& options)
     if (pool_written() > 0 || run.stop_signal != 0) return true;
     if (run.skip > 0) {
         capture_message(stderr, "the intro closed after frame %u, before --from's frame %u: nothing written\n",
-                     headless.presents, run.skip + 1);
+                        headless.presents, run.skip + 1);
     } else if (!options.presses.empty()) {
         capture_message(stderr, "no frame written: the press at frame %u (--press, --press-at) ends the "
-                             "intro before its first frame is shown\n",
-                     *std::min_element(options.presses.begin(), options.presses.end()));
+                                "intro before its first frame is shown\n",
+                        *std::min_element(options.presses.begin(), options.presses.end()));
     } else {
         capture_message(stderr, "no frame written: the intro closed before its first frame\n");
     }

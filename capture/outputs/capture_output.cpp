@@ -55,7 +55,7 @@ bool prepare_folder(const std::string& dir)
     std::filesystem::create_directories(path_of(dir), error);
     if (!error && std::filesystem::is_directory(path_of(dir), error) && i_folder_writable(dir.c_str())) return true;
     capture_message(stderr, "cannot write to the folder %s: %s\n", dir.c_str(),
-                 error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
+                    error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
     return false;
 }
 
@@ -93,8 +93,8 @@ bool open_encoded(const std::string& path, bool overwrite)
     stream_name = path;
     if (i_path_kind(path.c_str()) == PathKind::device) {
         capture_message(stderr, "cannot write the video to %s: an .mp4, .webm or .mkv file is "
-                             "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
-                     path.c_str());
+                                "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
+                        path.c_str());
         return false;
     }
     stream = open_staged(path, overwrite, true, "video file", video_file);
