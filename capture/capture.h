@@ -1,5 +1,5 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
-// rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
+// rate, every presented frame written as a PNG, into one YUV4MPEG2 stream or into a video.
 #pragma once
 #include "capture/arguments/capture_options.h"
 
