@@ -1,14 +1,15 @@
 #include "capture/capture.h"
-#include "capture/capture_command.h"
-#include "capture/capture_existing.h"
-#include "capture/capture_manifest.h"
-#include "capture/capture_output.h"
-#include "capture/capture_pool.h"
-#include "capture/capture_progress.h"
-#include "capture/capture_size.h"
-#include "capture/staged_outputs.h"
-#include "capture/video_encoder.h"
 #include "app/intro.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/capture_command.h"
+#include "capture/capture_pool.h"
+#include "capture/capture_program.h"
+#include "capture/capture_progress.h"
+#include "capture/encoders/video_encoder.h"
+#include "capture/outputs/capture_existing.h"
+#include "capture/outputs/capture_manifest.h"
+#include "capture/outputs/capture_output.h"
+#include "capture/outputs/staged_outputs.h"
 #include "display/display.h"
 #include "music/music.h"
 #include "platform/headless/headless.h"
@@ -20,7 +21,9 @@
 #include "platform/sound/sound_drive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -84,7 +87,7 @@ uint32_t queue_depth_for(const CaptureOptions& options, uint32_t workers)
 {
     FrameLayout layout = capture_layout(options);
     // A video picture takes up to 4 bytes a pixel, a sized PNG's RGB rows 3, an indexed one 1.
-    uint64_t pixel_bytes = !options.video_path.empty() ? 4 : options.size_width > 0 ? 3 : 1;
+    uint64_t pixel_bytes = options.output != OutputKind::png_frames ? 4 : options.size_width > 0 ? 3 : 1;
     uint64_t frame_bytes = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) * pixel_bytes;
     uint64_t fitting = std::max<uint64_t>(2, (uint64_t{256} << 20) / frame_bytes);
     return static_cast<uint32_t>(std::min<uint64_t>(2 * workers, fitting));
@@ -133,17 +136,19 @@ void drive_intro(const CaptureOptions& options, int64_t start_time)
 // The summary and the encoder line; on stderr when stdout carries the video.
 bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool interrupted)
 {
-    bool piped = options.video_path == "-";
+    bool piped = options.output == OutputKind::y4m_stdout;
     std::FILE* out = piped ? stderr : stdout;
-    std::string where = options.video_path.empty() ? options.out_dir : piped ? "standard output" : options.video_path;
+    std::string where = options.output == OutputKind::png_frames ? options.out_dir
+                        : piped                                  ? "standard output"
+                                                                 : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
-    std::fprintf(out, "marivane-capture: %s\n", summary.c_str());
+    capture_message(out, "%s\n", summary.c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.
-    if (!video_format_encoded(video_format_of(options.video_path)))
+    if (options.output != OutputKind::encoded_video)
         std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
-    std::perror("marivane-capture: cannot write to standard output");
+    capture_message(stderr, "cannot write to standard output: %s\n", std::strerror(errno));
     return false;
 }
 
@@ -202,12 +207,10 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless_reset();
     // Set once: the clocks, the samples and the outputs all read it from here.
     headless.rate = options.fps;
-    headless.program = "marivane-capture";
-    headless_audio_name_program("marivane-capture");
-    i_name_program("marivane-capture");
+    i_name_program(capture_program);
     wav_opened = false;
     // The music goes to the encoded video as it is mixed, and through the manifest.
-    SampleListener video = video_format_encoded(video_format_of(options.video_path)) ? video_encoder_take_samples : nullptr;
+    SampleListener video = options.output == OutputKind::encoded_video ? video_encoder_take_samples : nullptr;
     manifest_forward_samples(video);
     headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
@@ -218,7 +221,7 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     if (run.audio && !wav_opened) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
     if (pool_start(pool_setup_for(options))) return true;
-    std::fprintf(stderr, "marivane-capture: cannot start the encoder threads\n");
+    capture_message(stderr, "cannot start the encoder threads\n");
     return false;
 }
 
@@ -235,14 +238,14 @@ bool wrote_a_frame(const CaptureOptions& options)
 {
     if (pool_written() > 0 || run.stop_signal != 0) return true;
     if (run.skip > 0) {
-        std::fprintf(stderr, "marivane-capture: the intro closed after frame %u, before --from's frame %u: nothing written\n",
-                     headless.presents, run.skip + 1);
+        capture_message(stderr, "the intro closed after frame %u, before --from's frame %u: nothing written\n",
+                        headless.presents, run.skip + 1);
     } else if (!options.presses.empty()) {
-        std::fprintf(stderr, "marivane-capture: no frame written: the press at frame %u (--press, --press-at) ends the "
-                             "intro before its first frame is shown\n",
-                     *std::min_element(options.presses.begin(), options.presses.end()));
+        capture_message(stderr, "no frame written: the press at frame %u (--press, --press-at) ends the "
+                                "intro before its first frame is shown\n",
+                        *std::min_element(options.presses.begin(), options.presses.end()));
     } else {
-        std::fprintf(stderr, "marivane-capture: no frame written: the intro closed before its first frame\n");
+        capture_message(stderr, "no frame written: the intro closed before its first frame\n");
     }
     return false;
 }
@@ -251,11 +254,10 @@ bool wrote_a_frame(const CaptureOptions& options)
 
 int run_capture(const CaptureOptions& options)
 {
-    bool encoded = video_format_encoded(video_format_of(options.video_path));
     run = CaptureRun{};
     run.skip = options.skip;
     run.audio = !options.audio_path.empty();
-    run.mixing = run.audio || encoded;
+    run.mixing = run.audio || options.output == OutputKind::encoded_video;
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -294,11 +296,11 @@ int run_capture(const CaptureOptions& options)
     i_release_stop_signals();
     if (!ok) return 1;
     if (empty) {
-        std::fprintf(stderr, "marivane-capture: interrupted before the first frame: nothing written\n");
+        capture_message(stderr, "interrupted before the first frame: nothing written\n");
         return 128 + run.stop_signal;
     }
     if (cut == StreamWrite::reader_gone) {
-        std::fprintf(stderr, "marivane-capture: the reader of the video went away\n");
+        capture_message(stderr, "the reader of the video went away\n");
         return 1;
     }
     if (!report(options, pool_written(), seconds, run.stop_signal != 0)) return 1;

@@ -1,40 +1,8 @@
 // The capture tool: the whole intro on the headless backend at a fixed virtual frame
-// rate, every presented frame written as an indexed PNG or into one YUV4MPEG2 stream.
+// rate, every presented frame written as a PNG, into one YUV4MPEG2 stream or into a video.
 #pragma once
-#include "capture/capture_rate.h"
-#include "capture/capture_time.h"
+#include "capture/arguments/capture_options.h"
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
-struct CaptureOptions {
-    std::string out_dir;        // PNG frames go here, or
-    std::string video_path;     // one YUV4MPEG2 stream ("-": standard output)
-    uint32_t frames = 0;        // the last frame of the run; 0: until the intro closes by itself
-    FrameRate fps;              // 60 frames a second unless told
-    int32_t scale = 1;          // every pixel as a scale x scale block
-    int32_t size_width = 0;     // --size: the frame the scaled picture is centred in, or 0
-    int32_t size_height = 0;
-    uint32_t threads = 0;       // encoder threads; 0: from the processor count
-    int64_t start_time = -1;    // -1: the real current time
-    std::vector<uint32_t> presses;
-    // --from, --duration and --press-at as given; once parsed, --press-at is in
-    // `presses`, --duration in `frames`, and --from in `skip`.
-    std::optional<CaptureTime> from, duration;
-    std::vector<CaptureTime> press_times;
-    uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
-    std::string audio_path;     // the music as a WAV file, mixed in step with the frames
-    std::string manifest_path;  // a line for each frame written: its time and digests
-    bool overwrite = false;     // replace the frames, video and WAV of an earlier run
-    bool help = false;
-    bool version = false;
-};
-
-// Empty when the arguments are sound, else what is wrong with them.
-std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options);
-extern const char* const capture_usage;
 // The exit code: 0 done, 1 an output could not be written (or would replace an
 // earlier one), 128 + the signal number when a stop signal ended the run early.
 int run_capture(const CaptureOptions& options);

@@ -34,8 +34,8 @@ std::string file_word(const std::string& name)
 
 std::string frames_input(const CaptureOptions& options)
 {
-    if (options.video_path == "-") return " -f yuv4mpegpipe -i -";
-    if (!options.video_path.empty()) return " -i " + file_word(options.video_path);
+    if (options.output == OutputKind::y4m_stdout) return " -f yuv4mpegpipe -i -";
+    if (options.output != OutputKind::png_frames) return " -i " + file_word(options.video_path);
     // PNGs carry no frame rate; their colours become YUV in ffmpeg's own conversion.
     return " -framerate " + frame_rate_text(options.fps) + " -start_number 1 -i " +
            file_word(name_of(path_of(pattern_text(options.out_dir)) / "frame_%06d.png"));
@@ -46,7 +46,7 @@ std::string frames_input(const CaptureOptions& options)
 // its header, since the capture writes more only as ffmpeg takes the frames.
 std::string audio_input(const CaptureOptions& options)
 {
-    if (options.video_path != "-") return " -i " + file_word(options.audio_path);
+    if (options.output != OutputKind::y4m_stdout) return " -i " + file_word(options.audio_path);
     return " -f wav -follow 1 -rw_timeout 5000000 -probesize 32 -i " + i_command_word("file:" + options.audio_path);
 }
 
@@ -54,9 +54,10 @@ std::string audio_input(const CaptureOptions& options)
 
 std::string video_file_name(const CaptureOptions& options)
 {
-    if (options.video_path == "-") return "marivane.mp4";
+    if (options.output == OutputKind::y4m_stdout) return "marivane.mp4";
     namespace fs = std::filesystem;
-    fs::path source = path_of(options.video_path.empty() ? options.out_dir : options.video_path).lexically_normal();
+    bool frames = options.output == OutputKind::png_frames;
+    fs::path source = path_of(frames ? options.out_dir : options.video_path).lexically_normal();
     if (!source.has_filename()) source = source.parent_path(); // "frames/" names the folder "frames"
     std::string stem = name_of(source.filename());
     if (stem.empty() || stem == "." || stem == "..") return "marivane.mp4";
@@ -72,7 +73,7 @@ std::string encoder_command(const CaptureOptions& options)
     bool with_audio = !options.audio_path.empty();
     if (with_audio) command += audio_input(options);
     // Palette frames go through RGB first: ffmpeg's palette path ignores the matrix.
-    if (options.video_path.empty()) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
+    if (options.output == OutputKind::png_frames) command += " -vf format=rgb24,scale=out_color_matrix=bt709:out_range=tv";
     command += video_settings;
     if (with_audio) command += " -c:a aac -b:a 192k";
     return command + " -movflags +faststart " + file_word(video_file_name(options));

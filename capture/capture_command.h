@@ -3,7 +3,7 @@
 // with the capture's frame rate, tagged BT.709 so players show the colours right,
 // its words quoted for the system's command interpreter (platform/i_command_line.h).
 #pragma once
-#include "capture/capture.h"
+#include "capture/arguments/capture_options.h"
 
 #include <string>
 

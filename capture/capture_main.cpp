@@ -1,11 +1,14 @@
+#include "capture/arguments/capture_args.h"
 #include "capture/capture.h"
-#include "capture/video_encoder.h"
+#include "capture/capture_program.h"
+#include "capture/encoders/video_encoder.h"
 #include "platform/i_output_file.h"
 #include "platform/i_system.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,7 +17,7 @@ int print_and_exit(const char* text)
 {
     std::fputs(text, stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    std::fprintf(stderr, "marivane-capture: standard output cannot be written (%s)\n", std::strerror(errno));
+    capture_message(stderr, "standard output cannot be written (%s)\n", std::strerror(errno));
     return 1;
 }
 
@@ -30,15 +33,15 @@ int main(int argc, char** argv)
     std::string problem = parse_capture_arguments(argc, argv, options);
     if (!problem.empty()) {
         // One line a problem, for scripts and logs; the hint only for a person at a terminal.
-        std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
-        if (i_is_terminal(stderr)) std::fputs("marivane-capture: --help lists the options\n", stderr);
+        capture_message(stderr, "%s\n", problem.c_str());
+        if (i_is_terminal(stderr)) capture_message(stderr, "--help lists the options\n");
         return 2;
     }
     if (options.help) return print_and_exit(capture_usage);
-    if (options.version) return print_and_exit("marivane-capture " MARIVANE_VERSION "\n");
+    if (options.version) return print_and_exit((std::string(capture_program) + " " MARIVANE_VERSION "\n").c_str());
     // A build without the video libraries says so before anything is made.
-    if (std::string missing = video_encoder_missing(video_format_of(options.video_path)); !missing.empty()) {
-        std::fprintf(stderr, "marivane-capture: %s\n", missing.c_str());
+    if (std::string missing = video_encoder_missing(options.container); !missing.empty()) {
+        capture_message(stderr, "%s\n", missing.c_str());
         return 2;
     }
     return run_capture(options);

@@ -1,4 +1,5 @@
 #include "capture/capture_progress.h"
+#include "capture/capture_program.h"
 #include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
 
@@ -83,8 +84,7 @@ void progress_update(uint32_t done)
     Clock::time_point now = Clock::now();
     if (now - last_shown < std::chrono::milliseconds(100)) return;
     last_shown = now;
-    show("marivane-capture: " +
-         progress_text(done, total_frames, progress_seconds(), frames_per_second(headless.rate)));
+    show(capture_program + (": " + progress_text(done, total_frames, progress_seconds(), frames_per_second(headless.rate))));
 }
 
 void progress_end()

@@ -1,7 +1,7 @@
 // How the capture is getting on: a progress line on stderr while it runs (only when
 // stderr is a terminal, so logs and pipes stay clean), and the summary at the end.
 #pragma once
-#include "capture/capture_rate.h"
+#include "capture/arguments/capture_rate.h"
 
 #include <cstdint>
 #include <cstdio>

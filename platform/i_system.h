@@ -35,8 +35,10 @@ void i_exec_replace(const char* name);
 // one line on standard error says why, and the result is false. On Windows `path`
 // is spelt in the ANSI code page, as the C runtime's fopen takes it.
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path);
-// The program that line starts with ("marivane" unless named here).
+// The program that line starts with ("marivane" unless named here), and every line
+// the headless backend writes to standard error.
 void i_name_program(const char* name);
+const char* i_program_name();
 // Removes a file; a missing file is no error.
 void i_remove_file(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/i_audio.h"
 #include "platform/i_output_file.h"
+#include "platform/i_system.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,7 +19,6 @@ constexpr uint32_t bytes_per_frame = audio_channels * sizeof(int16_t);
 constexpr uint64_t max_data_bytes = 0xFFFFFFFFu - (wav_header_bytes - 8);
 constexpr uint64_t all_frames = UINT64_MAX;
 
-const char* program = "marivane";
 std::FILE* wav_file = nullptr;
 std::string wav_path;
 uint64_t data_bytes = 0;
@@ -30,7 +30,7 @@ SampleListener listener = nullptr;
 
 void fail(const char* what)
 {
-    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", program, what, wav_path.c_str(), std::strerror(errno));
+    if (wav_ok) std::fprintf(stderr, "%s: %s %s: %s\n", i_program_name(), what, wav_path.c_str(), std::strerror(errno));
     wav_ok = false;
 }
 
@@ -111,11 +111,6 @@ void finish_wav(uint64_t kept_frames)
 }
 
 } // namespace
-
-void headless_audio_name_program(const char* name)
-{
-    program = name;
-}
 
 bool headless_audio_write_wav(const char* path)
 {

@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_device.h"
 #include "platform/end_latch.h"
+#include "platform/i_system.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
 #include "platform/message_queue.h"
@@ -144,7 +145,7 @@ void i_message_box(const char* caption, const char* text)
 {
     ++headless.message_boxes;
     headless.last_message_box = text;
-    if (!headless.quiet) std::fprintf(stderr, "%s: %s: %s\n", headless.program, caption, text);
+    if (!headless.quiet) std::fprintf(stderr, "%s: %s: %s\n", i_program_name(), caption, text);
 }
 
 DrawResult i_video_step(VideoStep step)
@@ -180,5 +181,5 @@ void i_sleep_ms(uint32_t milliseconds)
 void i_hand_over(const char* name)
 {
     // On standard error: standard output may be carrying a video stream.
-    if (access(name, F_OK) == 0) std::fprintf(stderr, "%s: would start the follow-on program ./%s\n", headless.program, name);
+    if (access(name, F_OK) == 0) std::fprintf(stderr, "%s: would start the follow-on program ./%s\n", i_program_name(), name);
 }

@@ -28,7 +28,6 @@ struct HeadlessState {
     PresentHook present_hook = nullptr;
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
-    const char* program = "marivane"; // starts every line the backend writes to standard error
     WindowMode window_mode = window_full_screen;
     uint32_t windows_asked = 0;   // calls of i_create_window
 };

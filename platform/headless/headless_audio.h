@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// The program named at the start of every line on standard error ("marivane").
-void headless_audio_name_program(const char* name);
 // Creates the WAV file that the next opening of the output writes to; false (and
 // a line on standard error) when it cannot be created. Something already at the
 // name is never replaced nor followed if it is a link; only a device is written into.

@@ -59,6 +59,11 @@ void i_name_program(const char* name)
     program_name = name;
 }
 
+const char* i_program_name()
+{
+    return program_name;
+}
+
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
 {
     path.clear();

@@ -18,7 +18,7 @@ add_executable(capture_tests
   ${CMAKE_CURRENT_LIST_DIR}/capture_segment_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sha256_test.cpp
 )
-target_sources(capture_tests PRIVATE ${capture_sources})
+target_link_libraries(capture_tests PRIVATE marivane_capture)
 target_link_libraries(capture_tests PRIVATE marivane_platform_headless marivane_test_seam marivane_png_encoder
                                             marivane_video_libraries GTest::gtest_main)
 target_compile_definitions(capture_tests PRIVATE CAPTURE_TOOL="$<TARGET_FILE:marivane-capture>"

@@ -178,6 +178,35 @@ TEST(CaptureArguments, ValuesAreKept)
     }
 }
 
+// The parser decides the output once, from --out or the --video name's ending.
+TEST(CaptureArguments, TheOutputIsDecidedOnce)
+{
+    struct Case {
+        std::vector<const char*> words;
+        OutputKind output;
+        VideoFormat container;
+    };
+    const Case cases[] = {
+        {{"--out", "d"}, OutputKind::png_frames, VideoFormat::y4m},
+        {{"--out", "v.mp4"}, OutputKind::png_frames, VideoFormat::y4m}, // a folder's name says nothing
+        {{"--video", "v.y4m"}, OutputKind::y4m_file, VideoFormat::y4m},
+        {{"--video", "/dev/null"}, OutputKind::y4m_file, VideoFormat::y4m},
+        {{"--video", "-"}, OutputKind::y4m_stdout, VideoFormat::y4m},
+        {{"--video", "./-"}, OutputKind::y4m_file, VideoFormat::y4m},
+        {{"--video", "v.mp4"}, OutputKind::encoded_video, VideoFormat::mp4},
+        {{"--video", "v.WebM"}, OutputKind::encoded_video, VideoFormat::webm},
+        {{"--video=d/.mkv"}, OutputKind::encoded_video, VideoFormat::mkv},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> words = c.words;
+        words.insert(words.end(), {"--frames", "1"});
+        CaptureOptions options;
+        ASSERT_EQ(parse(words, options), "") << c.words[0];
+        EXPECT_EQ(options.output, c.output) << c.words.back();
+        EXPECT_EQ(options.container, c.container) << c.words.back();
+    }
+}
+
 // Every option the help names is one the parser knows, and the help names them all.
 TEST(CaptureArguments, HelpAndParserAgree)
 {

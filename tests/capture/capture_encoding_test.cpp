@@ -1,9 +1,9 @@
 // The capture's encodings of one frame: the indexed PNG, scaled by blocks, and the
 // y4m stream's BT.709 limited-range colours, header, frame layout and the margins of
 // a frame of a given size; its row converters all give the same bytes.
-#include "capture/png_frames.h"
-#include "capture/y4m_frames.h"
-#include "capture/yuv_rows.h"
+#include "capture/outputs/png_frames.h"
+#include "capture/outputs/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
 #include "capture_fixture.h"
 
 #include <random>

@@ -3,8 +3,9 @@
 // which the tool runs as its own process.
 #pragma once
 #include "capture/capture.h"
+#include "capture/arguments/capture_args.h"
 #include "capture/capture_command.h"
-#include "capture/capture_output.h"
+#include "capture/outputs/capture_output.h"
 #include "platform/i_command_line.h"
 
 #include <cstdint>

@@ -226,6 +226,7 @@ TEST_F(CaptureRunTest, ThePipeCommandTakesTheGrowingWav)
     CaptureOptions options;
     options.video_path = "-";
     options.audio_path = "m.wav";
+    decide_output(options);
     std::string command = encoder_command(options);
     ASSERT_EQ(command.rfind("ffmpeg ", 0), 0u);
     std::string pipe = "cd " + shell_quoted(dir.string()) + " && " + CAPTURE_TOOL +

@@ -1,6 +1,6 @@
 // Fractional frame rates: the forms --fps takes, the virtual clocks and sample counts
 // that stay exact in fractions, and what a run at such a rate writes.
-#include "capture/capture_rate.h"
+#include "capture/arguments/capture_rate.h"
 #include "capture_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/sound/sound_drive.h"

@@ -87,6 +87,7 @@ TEST(CaptureReport, EncoderCommands)
         options.video_path = c.video;
         options.audio_path = c.audio;
         options.fps = c.fps;
+        decide_output(options);
         std::string command = encoder_command(options);
         for (const char* part : c.parts) EXPECT_NE(command.find(part), std::string::npos) << command << "\nwants: " << part;
         for (const char* part : c.absent) EXPECT_EQ(command.find(part), std::string::npos) << command << "\nhas: " << part;

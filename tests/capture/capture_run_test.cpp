@@ -1,7 +1,8 @@
 // Whole runs of the capture tool: the indexed frames, the same whatever the number
 // of encoders, scaled, as a y4m stream in a file or on standard output, and the WAV
 // in step with the frames.
-#include "capture/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
+#include "capture/outputs/y4m_frames.h"
 #include "capture_fixture.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Segments and sizes: the times of --from, --duration and --press-at as frame numbers
 // at whole and /1001 rates, a segment's frames and samples against the same span of a
 // whole capture, --press-at against --press, and frames of a given size.
-#include "capture/capture_size.h"
-#include "capture/capture_time.h"
-#include "capture/y4m_frames.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/arguments/capture_time.h"
+#include "capture/outputs/y4m_frames.h"
 #include "capture_fixture.h"
 
 using namespace capture_test;

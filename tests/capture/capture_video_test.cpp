@@ -1,10 +1,11 @@
 // The encoded videos (.mp4, .webm, .mkv) as a player's tools read them back: ffprobe
 // for the streams, tags and timestamps, ffmpeg for the decoded pictures and sound;
 // and the conversion of the indexed frames into the encoders' pictures.
-#include "capture/sha256.h"
-#include "capture/video_format.h"
-#include "capture/video_pictures.h"
-#include "capture/y4m_frames.h"
+#include "capture/outputs/sha256.h"
+#include "capture/arguments/video_format.h"
+#include "capture/encoders/video_pictures.h"
+#include "capture/encoders/yuv_rows.h"
+#include "capture/outputs/y4m_frames.h"
 #include "capture_fixture.h"
 #include "platform/sound/sound_drive.h"
 

@@ -4,7 +4,7 @@
 // colours libpng reads from them.
 #include "capture/capture_frame.h"
 #include "app/intro.h"
-#include "capture/png_frames.h"
+#include "capture/outputs/png_frames.h"
 #include "platform/headless/headless.h"
 #include "whole_run.h"
 

@@ -1,6 +1,6 @@
 // Our SHA-256 against the FIPS 180-2 examples, whole and fed in uneven pieces (the
 // manifest hashes a picture row by row and the samples as they are mixed).
-#include "capture/sha256.h"
+#include "capture/outputs/sha256.h"
 
 #include <gtest/gtest.h>
 #include <string>

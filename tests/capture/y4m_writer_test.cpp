@@ -3,7 +3,8 @@
 // writer did before it became one pass with vector paths), black outside the picture.
 #include "app/intro.h"
 #include "capture/capture_frame.h"
-#include "capture/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
+#include "capture/outputs/y4m_frames.h"
 #include "platform/headless/headless.h"
 #include "whole_run.h"
 

@@ -2,9 +2,9 @@
 // encoders (libavcodec), muxed in step into one file (libavformat). Every failure
 // is said on stderr once; after one, nothing more is written.
 #pragma once
-#include "capture/capture_rate.h"
-#include "capture/video_format.h"
-#include "capture/video_pictures.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/video_format.h"
+#include "capture/encoders/video_pictures.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // pixels and their palette: packed 0RGB words for FFV1, so that the file keeps every
 // colour exactly, and BT.709 limited-range 4:2:0 planes for H.264 and VP9.
 #pragma once
+#include "capture/arguments/capture_size.h"
 #include "capture/capture_frame.h"
-#include "capture/capture_size.h"
 
 #include <cstddef>
 #include <cstdint>

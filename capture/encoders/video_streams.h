@@ -1,8 +1,8 @@
 // The encoders of each encoded format and their settings: what the file holds, how
 // it is tagged, and how hard the encoder works.
 #pragma once
-#include "capture/capture_rate.h"
-#include "capture/video_format.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/video_format.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

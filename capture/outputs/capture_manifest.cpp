@@ -1,9 +1,10 @@
-#include "capture/capture_manifest.h"
-#include "capture/capture_rate.h"
-#include "capture/capture_size.h"
-#include "capture/png_frames.h"
-#include "capture/sha256.h"
-#include "capture/staged_outputs.h"
+#include "capture/outputs/capture_manifest.h"
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/capture_program.h"
+#include "capture/outputs/png_frames.h"
+#include "capture/outputs/sha256.h"
+#include "capture/outputs/staged_outputs.h"
 #include "platform/headless/headless.h"
 
 #include <cerrno>
@@ -44,7 +45,7 @@ Manifest manifest;
 // The options that make the same frames again.
 std::string header(const CaptureOptions& options, int64_t start_time)
 {
-    std::string text = "marivane-capture manifest 1 --start-time " + std::to_string(start_time) + " --fps " + frame_rate_text(options.fps);
+    std::string text = std::string(capture_program) + " manifest 1 --start-time " + std::to_string(start_time) + " --fps " + frame_rate_text(options.fps);
     for (uint32_t press : options.presses) text += " --press " + std::to_string(press);
     if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
     if (options.size_width > 0)
@@ -174,7 +175,7 @@ bool manifest_write_line(const CapturedFrame& frame)
     start_text(uint64_t{manifest.skip} + frame.index, start);
     if (std::fprintf(manifest.file, "%u %s %s %s\n", frame.index, start, picture, samples) >= 0) return true;
     if (!manifest.write_failed)
-        std::fprintf(stderr, "marivane-capture: cannot write the manifest %s: %s\n", manifest.path.c_str(), std::strerror(errno ? errno : EIO));
+        capture_message(stderr, "cannot write the manifest %s: %s\n", manifest.path.c_str(), std::strerror(errno ? errno : EIO));
     manifest.write_failed = true;
     return false;
 }
@@ -186,7 +187,7 @@ bool manifest_close()
     bool ok = std::fflush(manifest.file) == 0 && !manifest.write_failed;
     ok = std::fclose(manifest.file) == 0 && ok;
     manifest.file = nullptr;
-    if (!ok) std::fprintf(stderr, "marivane-capture: cannot write the manifest %s: %s\n", manifest.path.c_str(), std::strerror(errno ? errno : EIO));
+    if (!ok) capture_message(stderr, "cannot write the manifest %s: %s\n", manifest.path.c_str(), std::strerror(errno ? errno : EIO));
     return ok;
 }
 

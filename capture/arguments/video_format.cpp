@@ -1,4 +1,4 @@
-#include "capture/video_format.h"
+#include "capture/arguments/video_format.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "capture/png_frames.h"
+#include "capture/outputs/png_frames.h"
 
 #include <cstring>
 #include <new>

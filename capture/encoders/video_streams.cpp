@@ -1,5 +1,5 @@
-#include "capture/video_streams.h"
-#include "capture/video_encoder.h"
+#include "capture/encoders/video_streams.h"
+#include "capture/encoders/video_encoder.h"
 #include "platform/i_audio.h"
 
 extern "C" {

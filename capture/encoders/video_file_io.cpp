@@ -1,4 +1,4 @@
-#include "capture/video_file_io.h"
+#include "capture/encoders/video_file_io.h"
 #include "platform/i_output_file.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 // written in frame order by the pool's writer. Written under a hidden name until
 // the run is whole, as the video and the WAV are.
 #pragma once
-#include "capture/capture.h"
+#include "capture/arguments/capture_options.h"
 #include "capture/capture_frame.h"
 #include "platform/headless/headless_audio.h"
 

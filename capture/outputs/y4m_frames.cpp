@@ -1,8 +1,7 @@
-#include "capture/y4m_frames.h"
-#include "capture/yuv_rows.h"
+#include "capture/outputs/y4m_frames.h"
+#include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -11,11 +10,6 @@ constexpr char frame_marker[] = "FRAME\n";
 constexpr size_t frame_marker_bytes = sizeof frame_marker - 1;
 // Scaled rows are converted in pieces this long, then widened.
 constexpr size_t piece_pixels = 256;
-
-uint8_t round_to_byte(double value)
-{
-    return static_cast<uint8_t>(std::lround(value));
-}
 
 void fill_table(const CapturedFrame& frame, YuvTable& table)
 {
@@ -86,15 +80,6 @@ std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps)
 {
     return "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F" + std::to_string(fps.frames) +
            ":" + std::to_string(fps.seconds) + " Ip A1:1 C444 XCOLORRANGE=LIMITED\n";
-}
-
-YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue)
-{
-    constexpr double kr = 0.2126, kb = 0.0722, kg = 1 - kr - kb;
-    double r = red / 255.0, g = green / 255.0, b = blue / 255.0;
-    double luma = kr * r + kg * g + kb * b;
-    return {round_to_byte(16 + 219 * luma), round_to_byte(128 + 224 * (b - luma) / (2 * (1 - kb))),
-            round_to_byte(128 + 224 * (r - luma) / (2 * (1 - kr)))};
 }
 
 void encode_y4m_frame(const CapturedFrame& frame, const FrameLayout& layout, std::vector<uint8_t>& bytes)

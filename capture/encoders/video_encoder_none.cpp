@@ -1,10 +1,10 @@
 // The encoded video files where the build has no FFmpeg libraries (Windows): every
 // encoded format is refused before the capture starts.
-#include "capture/video_encoder.h"
+#include "capture/encoders/video_encoder.h"
 
 std::string video_encoder_missing(VideoFormat format)
 {
-    if (!video_format_encoded(format)) return {};
+    if (format == VideoFormat::y4m) return {}; // nothing to encode: the stream is written as it is
     return "this build has no video encoders (FFmpeg's libraries): --video takes a .y4m file or -, "
            "or --out DIR for PNG frames";
 }

@@ -3,7 +3,7 @@
 // (.mp4, .webm, .mkv) with the music. Every write is checked, so a
 // full disk is an error with its reason on stderr, never a silently short file.
 #pragma once
-#include "capture/capture.h"
+#include "capture/arguments/capture_options.h"
 #include "capture/capture_pool.h"
 #include "platform/i_output_file.h"
 

@@ -2,22 +2,17 @@
 // which chroma subsampling would smear across the sharp pixel edges), BT.709
 // coefficients, limited range, progressive, square pixels.
 #pragma once
+#include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_size.h"
 #include "capture/capture_frame.h"
-#include "capture/capture_rate.h"
-#include "capture/capture_size.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct YuvColour {
-    uint8_t y, u, v;
-};
-
 // The stream header for frames of width x height (already scaled) at `fps`, which
 // it states as the exact fraction ("F60000:1001").
 std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps);
-YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue);
 // One FRAME record (its marker line, then the Y, U and V planes) of the layout's
 // size: every pixel a `scale` x `scale` block, black around the picture. Replaces the
 // contents of `bytes`; once they have the size, nothing is allocated.

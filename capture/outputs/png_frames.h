@@ -1,8 +1,8 @@
 // Captured frames as 8-bit indexed PNGs with their 256-entry palette, encoded in
 // memory so that several threads can share the work.
 #pragma once
+#include "capture/arguments/capture_size.h"
 #include "capture/capture_frame.h"
-#include "capture/capture_size.h"
 
 #include <cstdint>
 #include <vector>

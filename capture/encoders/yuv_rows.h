@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+struct YuvColour {
+    uint8_t y, u, v;
+};
+
+// One colour in BT.709 coefficients, limited range: the y4m stream's and the videos'.
+YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue);
+
 // The frame's 256 colours as BT.709 limited range: each packed (Y | U << 8 | V << 16),
 // and the same bytes as three planes for the byte-permute form.
 struct YuvTable {

@@ -3,7 +3,7 @@
 // unasked: without --overwrite the run does not start, with it they are removed
 // before anything is written. A link at the video or WAV name is always refused.
 #pragma once
-#include "capture/capture.h"
+#include "capture/arguments/capture_options.h"
 
 // Frame files are the entries named frame_*.png, links included, folders not.
 // True when the run may start; else false and every reason on stderr.

@@ -1,4 +1,4 @@
-#include "capture/sha256.h"
+#include "capture/outputs/sha256.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
-#include "capture/yuv_rows.h"
+#include "capture/encoders/yuv_rows.h"
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -11,6 +12,11 @@
 #endif
 
 namespace {
+
+uint8_t round_to_byte(double value)
+{
+    return static_cast<uint8_t>(std::lround(value));
+}
 
 void yuv_pixels(const uint8_t* indices, size_t count, const YuvTable& table, uint8_t* y, uint8_t* u, uint8_t* v)
 {
@@ -142,4 +148,13 @@ YuvRow yuv_row_fastest()
         return yuv_row_for(YuvPath::portable);
     }();
     return fastest;
+}
+
+YuvColour bt709_limited(uint8_t red, uint8_t green, uint8_t blue)
+{
+    constexpr double kr = 0.2126, kb = 0.0722, kg = 1 - kr - kb;
+    double r = red / 255.0, g = green / 255.0, b = blue / 255.0;
+    double luma = kr * r + kg * g + kb * b;
+    return {round_to_byte(16 + 219 * luma), round_to_byte(128 + 224 * (b - luma) / (2 * (1 - kb))),
+            round_to_byte(128 + 224 * (r - luma) / (2 * (1 - kr)))};
 }

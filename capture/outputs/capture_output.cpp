@@ -1,13 +1,14 @@
-#include "capture/capture_output.h"
-#include "capture/capture_size.h"
-#include "platform/path_text.h"
-#include "capture/png_frames.h"
-#include "capture/staged_outputs.h"
-#include "capture/video_encoder.h"
-#include "capture/y4m_frames.h"
+#include "capture/outputs/capture_output.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/capture_program.h"
+#include "capture/encoders/video_encoder.h"
+#include "capture/outputs/png_frames.h"
+#include "capture/outputs/staged_outputs.h"
+#include "capture/outputs/y4m_frames.h"
 #include "platform/headless/headless.h"
 #include "platform/i_output_file.h"
 #include "platform/i_stop_signal.h"
+#include "platform/path_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,12 +26,13 @@ std::string stream_name;
 StagedFile video_file; // the video under its hidden name until the run is whole
 std::vector<std::string> made_folders; // the --out folders this run made, the deepest first
 bool header_written = false;
-VideoFormat format = VideoFormat::y4m;
+OutputKind kind = OutputKind::png_frames;
+VideoFormat container = VideoFormat::y4m; // an encoded video's
 StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
 
 void report_failure(const char* what, const std::string& name, int error)
 {
-    std::fprintf(stderr, "marivane-capture: cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
+    capture_message(stderr, "cannot %s %s: %s\n", what, name.c_str(), std::strerror(error ? error : EIO));
 }
 
 // The folders that do not exist yet, the deepest first: a run that writes no frame
@@ -52,22 +54,25 @@ bool prepare_folder(const std::string& dir)
     std::error_code error;
     std::filesystem::create_directories(path_of(dir), error);
     if (!error && std::filesystem::is_directory(path_of(dir), error) && i_folder_writable(dir.c_str())) return true;
-    std::fprintf(stderr, "marivane-capture: cannot write to the folder %s: %s\n", dir.c_str(),
-                 error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
+    capture_message(stderr, "cannot write to the folder %s: %s\n", dir.c_str(),
+                    error ? error.message().c_str() : std::strerror(errno ? errno : ENOTDIR));
     return false;
+}
+
+bool open_standard_output()
+{
+    if (i_is_terminal(stdout)) {
+        capture_message(stderr, "--video - writes binary frames: pipe it into an encoder\n");
+        return false;
+    }
+    stream_name = "standard output";
+    stream = stdout;
+    return true;
 }
 
 bool open_stream(const std::string& path, bool overwrite)
 {
-    if (path == "-" && i_is_terminal(stdout)) {
-        std::fprintf(stderr, "marivane-capture: --video - writes binary frames: pipe it into an encoder\n");
-        return false;
-    }
-    stream_name = path == "-" ? "standard output" : path;
-    if (path == "-") {
-        stream = stdout;
-        return true;
-    }
+    stream_name = path;
     // A device or a named pipe is written into; anything else is made new.
     if (i_path_kind(path.c_str()) != PathKind::device) {
         stream = open_staged(path, overwrite, false, "video file", video_file);
@@ -87,13 +92,13 @@ bool open_encoded(const std::string& path, bool overwrite)
 {
     stream_name = path;
     if (i_path_kind(path.c_str()) == PathKind::device) {
-        std::fprintf(stderr, "marivane-capture: cannot write the video to %s: an .mp4, .webm or .mkv file is "
-                             "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
-                     path.c_str());
+        capture_message(stderr, "cannot write the video to %s: an .mp4, .webm or .mkv file is "
+                                "written back at its end, so not into a device or pipe (.y4m and - can be)\n",
+                        path.c_str());
         return false;
     }
     stream = open_staged(path, overwrite, true, "video file", video_file);
-    return stream && video_encoder_open(stream, path, format, headless.rate);
+    return stream && video_encoder_open(stream, path, container, headless.rate);
 }
 
 // A reader that went away or stopped reading is for the run to tell, not a write error.
@@ -125,7 +130,7 @@ bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 
 bool encode_video(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 {
-    encode_framed_picture(frame, layout, video_encoder_layout(format), bytes);
+    encode_framed_picture(frame, layout, video_encoder_layout(container), bytes);
     return true;
 }
 
@@ -149,8 +154,8 @@ bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 
 bool output_read_live(const CaptureOptions& options)
 {
-    const std::string& path = options.video_path;
-    return path == "-" || (!path.empty() && i_path_kind(path.c_str()) == PathKind::device);
+    if (options.output == OutputKind::png_frames) return false;
+    return options.output == OutputKind::y4m_stdout || i_path_kind(options.video_path.c_str()) == PathKind::device;
 }
 
 bool output_open(const CaptureOptions& options)
@@ -163,28 +168,33 @@ bool output_open(const CaptureOptions& options)
     made_folders.clear();
     header_written = false;
     stream_end = StreamWrite::done;
-    format = video_format_of(options.video_path);
-    if (options.video_path.empty()) return prepare_folder(folder);
-    return video_format_encoded(format) ? open_encoded(options.video_path, options.overwrite)
-                                        : open_stream(options.video_path, options.overwrite);
+    kind = options.output;
+    container = options.container;
+    switch (kind) {
+    case OutputKind::png_frames: return prepare_folder(folder);
+    case OutputKind::y4m_file: return open_stream(options.video_path, options.overwrite);
+    case OutputKind::y4m_stdout: return open_standard_output();
+    case OutputKind::encoded_video: return open_encoded(options.video_path, options.overwrite);
+    }
+    return false;
 }
 
 EncodeFrame output_encoder()
 {
-    if (!stream) return encode_png;
-    return video_format_encoded(format) ? encode_video : encode_y4m;
+    if (kind == OutputKind::png_frames) return encode_png;
+    return kind == OutputKind::encoded_video ? encode_video : encode_y4m;
 }
 
 WriteFrame output_writer()
 {
-    if (!stream) return write_png;
-    return video_format_encoded(format) ? write_video : write_y4m;
+    if (kind == OutputKind::png_frames) return write_png;
+    return kind == OutputKind::encoded_video ? write_video : write_y4m;
 }
 
 bool output_close()
 {
     if (!stream) return true;
-    bool encoded_ok = !video_format_encoded(format) || video_encoder_close();
+    bool encoded_ok = kind != OutputKind::encoded_video || video_encoder_close();
     errno = 0;
     bool ok = std::fflush(stream) == 0 && encoded_ok;
     if (!ok && encoded_ok) report_failure("write the video to", stream_name, errno);

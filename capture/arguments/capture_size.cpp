@@ -1,5 +1,5 @@
-#include "capture/capture_size.h"
-#include "capture/capture.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/arguments/capture_options.h"
 #include "display/display.h"
 
 #include <algorithm>

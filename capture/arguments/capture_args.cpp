@@ -1,8 +1,8 @@
 // The capture tool's command line: every option, its range, and a message that
 // names the option and the value for each thing that can be wrong.
-#include "capture/capture.h"
-#include "capture/capture_size.h"
-#include "capture/video_format.h"
+#include "capture/arguments/capture_args.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/arguments/video_format.h"
 #include "platform/i_output_file.h"
 
 #include <charconv>
@@ -260,8 +260,7 @@ std::string check_combination(const CaptureOptions& options)
             i_same_file(options.manifest_path.c_str(), other->c_str()))
             return "--manifest names the file of " + std::string(other == &options.audio_path ? "--audio" : "--video");
     if (options.size_width > 0) {
-        std::string rule = video_format_size_rule(video_format_of(options.video_path), options.size_width,
-                                                  options.size_height);
+        std::string rule = video_format_size_rule(options.container, options.size_width, options.size_height);
         if (!rule.empty())
             return "--size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +
                    " does not suit " + rule;
@@ -270,6 +269,15 @@ std::string check_combination(const CaptureOptions& options)
 }
 
 } // namespace
+
+void decide_output(CaptureOptions& options)
+{
+    options.container = video_format_of(options.video_path);
+    if (options.video_path.empty()) options.output = OutputKind::png_frames;
+    else if (video_format_encoded(options.container)) options.output = OutputKind::encoded_video;
+    else if (options.video_path == "-") options.output = OutputKind::y4m_stdout;
+    else options.output = OutputKind::y4m_file;
+}
 
 std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOptions& options)
 {
@@ -297,5 +305,6 @@ std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOp
     if (given[find_rule("--size") - option_rules] && given[find_rule("--scale") - option_rules])
         return "--size and --scale are alternatives: give one of them";
     if (std::string problem = settle_times(options); !problem.empty()) return problem;
+    decide_output(options);
     return check_combination(options);
 }

@@ -1,4 +1,4 @@
-#include "capture/capture_rate.h"
+#include "capture/arguments/capture_rate.h"
 
 #include <charconv>
 #include <numeric>

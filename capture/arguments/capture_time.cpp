@@ -1,4 +1,4 @@
-#include "capture/capture_time.h"
+#include "capture/arguments/capture_time.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "capture/video_pictures.h"
-#include "capture/y4m_frames.h"
+#include "capture/encoders/video_pictures.h"
+#include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,10 @@
 // The encoded video through FFmpeg's libraries. The pictures come from the pool's
 // writer, in frame order; the music from the mixing, handed over under a lock and
 // encoded with the next picture, so that libavformat interleaves both by time.
-#include "capture/video_encoder.h"
-#include "capture/video_file_io.h"
-#include "capture/video_streams.h"
+#include "capture/capture_program.h"
+#include "capture/encoders/video_encoder.h"
+#include "capture/encoders/video_file_io.h"
+#include "capture/encoders/video_streams.h"
 #include "platform/i_audio.h"
 
 extern "C" {
@@ -62,7 +63,7 @@ void log_line(void* context, int level, const char* format, va_list arguments)
     char line[1024];
     int prefix = 1;
     av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
-    std::fprintf(stderr, "marivane-capture: %s", line);
+    capture_message(stderr, "%s", line);
 }
 
 bool fail(const char* what, int error)
@@ -70,7 +71,7 @@ bool fail(const char* what, int error)
     if (!video.failed) {
         char reason[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(error, reason, sizeof reason);
-        std::fprintf(stderr, "marivane-capture: cannot %s %s: %s\n", what, video.name.c_str(), reason);
+        capture_message(stderr, "cannot %s %s: %s\n", what, video.name.c_str(), reason);
     }
     video.failed = true;
     return false;

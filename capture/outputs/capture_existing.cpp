@@ -1,5 +1,6 @@
-#include "capture/capture_existing.h"
-#include "capture/capture_output.h"
+#include "capture/outputs/capture_existing.h"
+#include "capture/capture_program.h"
+#include "capture/outputs/capture_output.h"
 #include "platform/i_output_file.h"
 #include "platform/path_text.h"
 
@@ -35,7 +36,7 @@ bool remove_entry(const fs::path& path)
 {
     std::error_code error;
     if (fs::remove(path, error) || !error) return true;
-    std::fprintf(stderr, "marivane-capture: cannot remove %s: %s\n", name_of(path).c_str(), error.message().c_str());
+    capture_message(stderr, "cannot remove %s: %s\n", name_of(path).c_str(), error.message().c_str());
     return false;
 }
 
@@ -64,7 +65,8 @@ std::string check_file(const std::string& option, const std::string& path, bool 
 bool clear_earlier_outputs(const CaptureOptions& options)
 {
     std::vector<std::string> problems;
-    std::vector<fs::path> old_frames = options.out_dir.empty() ? std::vector<fs::path>{} : frame_files(options.out_dir);
+    bool frames_out = options.output == OutputKind::png_frames;
+    std::vector<fs::path> old_frames = frames_out ? frame_files(options.out_dir) : std::vector<fs::path>{};
     size_t frames = old_frames.size();
     if (frames > 0 && !options.overwrite)
         problems.push_back(options.out_dir + " already holds " + std::to_string(frames) +
@@ -75,13 +77,13 @@ bool clear_earlier_outputs(const CaptureOptions& options)
         std::string path;
     };
     std::vector<NamedFile> files;
-    if (!options.video_path.empty() && options.video_path != "-") files.push_back({"--video", options.video_path});
+    if (!frames_out && options.output != OutputKind::y4m_stdout) files.push_back({"--video", options.video_path});
     if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
     if (!options.manifest_path.empty()) files.push_back({"--manifest", options.manifest_path});
     for (const NamedFile& file : files)
         if (std::string problem = check_file(file.option, file.path, options.overwrite); !problem.empty())
             problems.push_back(problem);
-    for (const std::string& problem : problems) std::fprintf(stderr, "marivane-capture: %s\n", problem.c_str());
+    for (const std::string& problem : problems) capture_message(stderr, "%s\n", problem.c_str());
     if (!problems.empty()) return false;
     // Only now that nothing is refused: the old frames go, and the WAV a live stream's
     // reader takes as it grows. The video and any other WAV are replaced only by
