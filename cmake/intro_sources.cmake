@@ -7,6 +7,7 @@ set(marivane_intro_sources
   app/transitions.cpp
   app/window.cpp
   display/display.cpp
+  display/recovery.cpp
   display/dib.cpp
   display/icon.cpp
   display/images.cpp
