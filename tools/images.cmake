@@ -20,7 +20,7 @@ add_executable(make_images
   ${CMAKE_CURRENT_LIST_DIR}/images/signet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/icon.cpp
 )
-target_include_directories(make_images PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(make_images PRIVATE ${PROJECT_SOURCE_DIR})
 # The pictures must come out byte for byte the same on every build, so no fused
 # multiply-adds may change the rounding of the shading formulas.
 target_compile_options(make_images PRIVATE -ffp-contract=off)

@@ -1,4 +1,4 @@
-#include "images/bmp_file.h"
+#include "tools/images/bmp_file.h"
 
 void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {

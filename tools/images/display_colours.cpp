@@ -1,4 +1,4 @@
-#include "images/display_colours.h"
+#include "tools/images/display_colours.h"
 
 namespace {
 

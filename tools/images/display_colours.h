@@ -1,7 +1,7 @@
 // How the intro will show an image: the screen palette built from the logo's
 // colour table, and each image colour's nearest entry in it.
 #pragma once
-#include "images/picture.h"
+#include "tools/images/picture.h"
 
 #include <array>
 #include <cstdint>

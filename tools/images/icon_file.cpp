@@ -1,8 +1,8 @@
-#include "images/icon_file.h"
+#include "tools/images/icon_file.h"
 
-#include "images/bmp_file.h"
-#include "images/picture.h"
-#include "images/png_file.h"
+#include "tools/images/bmp_file.h"
+#include "tools/images/picture.h"
+#include "tools/images/png_file.h"
 
 namespace {
 

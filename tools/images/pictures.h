@@ -1,7 +1,7 @@
 // Every picture of the intro, each drawn by its own module.
 #pragma once
-#include "images/icon_file.h"
-#include "images/picture.h"
+#include "tools/images/icon_file.h"
+#include "tools/images/picture.h"
 
 #include <vector>
 

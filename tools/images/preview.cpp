@@ -1,8 +1,8 @@
-#include "images/preview.h"
+#include "tools/images/preview.h"
 
-#include "images/display_colours.h"
-#include "images/png_file.h"
-#include "images/pictures.h"
+#include "tools/images/display_colours.h"
+#include "tools/images/png_file.h"
+#include "tools/images/pictures.h"
 
 #include <algorithm>
 
