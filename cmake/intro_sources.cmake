@@ -12,6 +12,7 @@ set(marivane_intro_sources
   display/icon.cpp
   display/images.cpp
   display/palette.cpp
+  display/palette_rule.cpp
   effects/bubbles.cpp
   effects/fish.cpp
   effects/moire.cpp
