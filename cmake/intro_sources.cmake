@@ -3,6 +3,7 @@
 set(marivane_intro_sources
   app/ending.cpp
   app/frame.cpp
+  app/frame_rate_parse.cpp
   app/intro.cpp
   app/transitions.cpp
   app/window.cpp
