@@ -3,14 +3,17 @@
 set(marivane_intro_sources
   app/ending.cpp
   app/frame.cpp
+  app/frame_rate_parse.cpp
   app/intro.cpp
   app/transitions.cpp
   app/window.cpp
   display/display.cpp
+  display/recovery.cpp
   display/dib.cpp
   display/icon.cpp
   display/images.cpp
   display/palette.cpp
+  display/palette_rule.cpp
   effects/bubbles.cpp
   effects/fish.cpp
   effects/moire.cpp

@@ -5,26 +5,17 @@
 
 namespace {
 
-constexpr size_t file_header_size = 14;
-constexpr uint32_t info_header_size = 40;
 constexpr size_t rows_after_table = SIZE_MAX;
 
-struct InfoHeader {
-    uint32_t size;
-    int32_t width, height;
-    uint16_t planes, bit_count;
-    uint32_t compression, colours_used;
-};
-
-InfoHeader read_info(const uint8_t* at)
+void put_u32(uint8_t* at, uint32_t value)
 {
-    return {read_u32(at),
-            static_cast<int32_t>(read_u32(at + 4)),
-            static_cast<int32_t>(read_u32(at + 8)),
-            read_u16(at + 12),
-            read_u16(at + 14),
-            read_u32(at + 16),
-            read_u32(at + 32)};
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void put_u16(uint8_t* at, uint16_t value)
+{
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
 }
 
 bool header_is_sound(const InfoHeader& h, size_t size)
@@ -66,7 +57,7 @@ bool read_rows(const InfoHeader& h, const uint8_t* rows, int32_t colour_count, B
 bool decode(const uint8_t* data, size_t size, size_t rows_offset, Bitmap& out)
 {
     if (size < info_header_size) return false;
-    InfoHeader h = read_info(data);
+    InfoHeader h = read_info_header(data);
     if (!header_is_sound(h, size)) return false;
     int32_t count = h.colours_used ? static_cast<int32_t>(h.colours_used) : 1 << h.bit_count;
     size_t table_end = h.size + 4u * static_cast<size_t>(count);
@@ -97,6 +88,42 @@ uint16_t read_u16(const uint8_t* at)
     return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
+InfoHeader read_info_header(const uint8_t* at)
+{
+    return {read_u32(at),
+            static_cast<int32_t>(read_u32(at + 4)),
+            static_cast<int32_t>(read_u32(at + 8)),
+            read_u16(at + 12),
+            read_u16(at + 14),
+            read_u32(at + 16),
+            read_u32(at + 20),
+            read_u32(at + 32)};
+}
+
+void write_info_header(const InfoHeader& header, uint8_t out[info_header_size])
+{
+    put_u32(out, header.size);
+    put_u32(out + 4, static_cast<uint32_t>(header.width));
+    put_u32(out + 8, static_cast<uint32_t>(header.height));
+    put_u16(out + 12, header.planes);
+    put_u16(out + 14, header.bit_count);
+    put_u32(out + 16, header.compression);
+    put_u32(out + 20, header.image_size);
+    put_u32(out + 24, 0);
+    put_u32(out + 28, 0);
+    put_u32(out + 32, header.colours_used);
+    put_u32(out + 36, 0);
+}
+
+void write_file_header(uint32_t file_size, uint32_t rows_offset, uint8_t out[bitmap_file_header_size])
+{
+    out[0] = 'B';
+    out[1] = 'M';
+    put_u32(out + 2, file_size);
+    put_u32(out + 6, 0);
+    put_u32(out + 10, rows_offset);
+}
+
 bool decode_dib(const uint8_t* data, size_t size, Bitmap& out)
 {
     return decode(data, size, rows_after_table, out);
@@ -104,10 +131,10 @@ bool decode_dib(const uint8_t* data, size_t size, Bitmap& out)
 
 bool decode_bitmap_file(const uint8_t* data, size_t size, Bitmap& out)
 {
-    if (size < file_header_size + info_header_size || data[0] != 'B' || data[1] != 'M') return false;
+    if (size < bitmap_file_header_size + info_header_size || data[0] != 'B' || data[1] != 'M') return false;
     uint32_t rows_at = read_u32(data + 10);
-    if (rows_at < file_header_size) return false;
-    return decode(data + file_header_size, size - file_header_size, rows_at - file_header_size, out);
+    if (rows_at < bitmap_file_header_size) return false;
+    return decode(data + bitmap_file_header_size, size - bitmap_file_header_size, rows_at - bitmap_file_header_size, out);
 }
 
 bool read_small_file(const char* path, std::vector<uint8_t>& out)

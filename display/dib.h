@@ -8,6 +8,7 @@
 
 struct Rgb {
     uint8_t red, green, blue;
+    bool operator==(const Rgb&) const = default;
 };
 
 struct Bitmap {
@@ -20,6 +21,23 @@ struct Bitmap {
 };
 
 constexpr int32_t max_bitmap_side = 4096;
+constexpr size_t bitmap_file_header_size = 14;
+constexpr uint32_t info_header_size = 40;
+
+// The info header's fields that are read or written; a writer sets the resolution
+// and the count of important colours to 0.
+struct InfoHeader {
+    uint32_t size;
+    int32_t width, height;
+    uint16_t planes, bit_count;
+    uint32_t compression, image_size, colours_used;
+};
+
+// The fields of the info header at `at`, which must hold info_header_size bytes.
+InfoHeader read_info_header(const uint8_t* at);
+void write_info_header(const InfoHeader& header, uint8_t out[info_header_size]);
+// The file header before it: "BM", the file's size and where the rows start.
+void write_file_header(uint32_t file_size, uint32_t rows_offset, uint8_t out[bitmap_file_header_size]);
 constexpr size_t max_bitmap_file = 64u << 20;
 
 // `data` starts at the info header (the resource form): the colour table follows

@@ -8,6 +8,9 @@
 
 constexpr int32_t screen_width = 640;
 constexpr int32_t screen_height = 480;
+// The writer's page, which its box shows whole.
+constexpr int32_t writer_page_width = 276;
+constexpr int32_t writer_page_height = 148;
 
 enum BubbleSize : int32_t { bubble_8 = 0, bubble_16, bubble_32, bubble_64, bubble_sizes };
 // Right-facing fish first, then their left-facing twins, species 1 to 3 each.
@@ -19,7 +22,7 @@ struct Display {
     Surface* back_buffer = nullptr;
     Palette* display_palette = nullptr;
     Surface* scroll_surface = nullptr; // 290 x 8, the scroller's glyph row
-    Surface* writer_surface = nullptr; // 276 x 148, the typed page
+    Surface* writer_surface = nullptr; // the typed page, writer_page_width x writer_page_height
     Surface* ring_surface = nullptr;
     Surface* bubble_surface[bubble_sizes] = {};
     Surface* logo_surface = nullptr;

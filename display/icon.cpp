@@ -14,16 +14,15 @@ constexpr size_t group_entry = 14;
 // bottom row first, then a 1-bit mask that the alpha makes redundant).
 bool decode_icon_image(const ResourceData& image, IconPixels* out)
 {
-    if (image.size < 40) return false;
-    uint32_t header = read_u32(image.data);
-    int32_t width = static_cast<int32_t>(read_u32(image.data + 4));
-    int32_t height = static_cast<int32_t>(read_u32(image.data + 8));
-    uint16_t bits = read_u16(image.data + 14);
-    if (header != 40 || width != icon_side || height != 2 * icon_side || bits != 32) return false;
+    if (image.size < info_header_size) return false;
+    InfoHeader header = read_info_header(image.data);
+    if (header.size != info_header_size || header.width != icon_side || header.height != 2 * icon_side ||
+        header.bit_count != 32)
+        return false;
     size_t stride = 4 * icon_side;
-    if (header + stride * icon_side > image.size) return false;
+    if (header.size + stride * icon_side > image.size) return false;
     for (int32_t y = 0; y < icon_side; ++y) {
-        const uint8_t* row = image.data + header + static_cast<size_t>(icon_side - 1 - y) * stride;
+        const uint8_t* row = image.data + header.size + static_cast<size_t>(icon_side - 1 - y) * stride;
         for (int32_t x = 0; x < icon_side; ++x) {
             const uint8_t* bgra = row + 4 * x;
             out->argb[y * icon_side + x] =

@@ -24,7 +24,6 @@ const SceneImage scene_images[14] = {
 
 namespace {
 
-constexpr Rgb scene_blue{15, 10, 100};
 constexpr Rgb key_green{0, 255, 0};
 constexpr uint32_t all_bits = 0xFFFFFFFFu;
 

@@ -3,9 +3,9 @@
 #include "platform/i_timer.h"
 
 const FishSpecies fish_species[fish_species_count] = {
-    {fish_p, fish_p_left, 20, 200},
-    {fish_y, fish_y_left, 25, 300},
-    {fish_t, fish_t_left, 38, 100},
+    {fish_p, fish_p_left, 20},
+    {fish_y, fish_y_left, 25},
+    {fish_t, fish_t_left, 38},
 };
 
 std::array<Fish, fish_species_count> fish = fish_at_start;

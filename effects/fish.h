@@ -10,7 +10,6 @@ struct FishSpecies {
     FishImage right_image; // head at the right of every frame
     FishImage left_image;  // head at the left
     int32_t height;        // rows copied
-    int32_t start_row;     // the first crossing's row
 };
 
 struct Fish {
@@ -30,7 +29,8 @@ constexpr int32_t fish_frame_width = 42;
 
 // Indexed by species - 1.
 extern const FishSpecies fish_species[fish_species_count];
-// Two columns beyond the right edge until init_fish sends some of them in at the left.
+// Two columns beyond the right edge until init_fish sends some of them in at the
+// left, each on its first crossing's row.
 constexpr std::array<Fish, fish_species_count> fish_at_start = {{
     {642, 642, 200, 0, 0, 0, 0, true, 0},
     {642, 642, 300, 0, 0, 0, 0, true, 0},

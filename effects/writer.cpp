@@ -81,10 +81,10 @@ WriterState writer;
 namespace {
 
 constexpr uint8_t frame_index = 255;
-constexpr int32_t writer_width = 276;
-constexpr int32_t writer_height = 148;
 constexpr int32_t hold_limit = 5;
-constexpr int32_t last_wipe_row = 146;
+constexpr int32_t box_left = 200; // the box's place before its wobble
+constexpr int32_t box_top = 52;
+constexpr int32_t last_wipe_row = writer_page_height - 2; // the last step of two rows
 
 enum Heading : int32_t { heading_right, heading_down, heading_left, heading_up };
 constexpr int32_t step_column[4] = {1, 0, -1, 0};
@@ -201,16 +201,17 @@ void wipe_step()
 {
     const int32_t w = writer.wipe_row;
     writer.wipe_row = w + 2;
-    const Rect upper{0, w + 1, writer_width, w + 2};
+    const Rect upper{0, w + 1, writer_page_width, w + 2};
     // Just below the surface for w = 0: that fill draws nothing.
-    const Rect lower{0, writer_height - w, writer_width, writer_height + 1 - w};
+    const Rect lower{0, writer_page_height - w, writer_page_width, writer_page_height + 1 - w};
     const Rect rows[2] = {upper, lower};
     fill_rect_group(display.writer_surface, rows, 2, writer_background);
 }
 
 void draw_writer_frame()
 {
-    const Rect backdrop{199 + box_x(), 51 + box_y(), 477 + box_x(), 201 + box_y()};
+    const int32_t left = box_left + box_x(), top = box_top + box_y();
+    const Rect backdrop{left - 1, top - 1, left + writer_page_width + 1, top + writer_page_height + 1};
     fill_rect(display.back_buffer, &backdrop, frame_index);
 }
 
@@ -220,7 +221,7 @@ void draw_writer()
         hold_or_wipe();
     else
         type_next_character();
-    blit_to_back(200 + box_x(), 52 + box_y(), display.writer_surface, writer_rect, false);
+    blit_to_back(box_left + box_x(), box_top + box_y(), display.writer_surface, writer_rect, false);
     writer.box_wave_x = (writer.box_wave_x + 1) & 255;
     writer.box_wave_y = (writer.box_wave_y + 2) & 255;
 }

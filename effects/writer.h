@@ -2,13 +2,14 @@
 // held about five seconds, wiped from top and bottom, cycled; shown in a box that
 // wobbles on two sine tables.
 #pragma once
+#include "display/display.h"
+#include "display/palette_rule.h"
 #include "platform/i_surface.h"
 
 #include <cstdint>
 
 constexpr int32_t page_columns = 16;
 constexpr int32_t page_cells = 256;
-constexpr int32_t writer_background = 250;
 
 struct SpiralCell {
     int16_t column, row, index; // index = 16 x row + column
@@ -21,14 +22,14 @@ extern const char writer_text[4 * page_cells + 1];
 
 constexpr int32_t page_count = 4;
 // The part of writer_surface copied as the box.
-constexpr Rect writer_rect{0, 0, 276, 148};
+constexpr Rect writer_rect{0, 0, writer_page_width, writer_page_height};
 
 struct WriterState {
     int32_t typed_count = 0;      // characters of the current page typed, 0..256
     bool page_done = false;       // from the frame after the last character until the next page
     double page_done_time = 0.0;  // wall-clock seconds when the page was finished
     int32_t hold_seconds = 0;     // whole seconds since then, as last measured
-    int32_t wipe_row = 0;         // 0, 2, ..., 148
+    int32_t wipe_row = 0;         // 0, 2, ..., writer_page_height
     int32_t page_number = 1;      // 1..page_count
     int32_t page_offset = 0;      // first character of the current page in writer_text
     int32_t box_wave_x = 64;      // into wave256_90, steps by 1

@@ -1,3 +1,8 @@
+# The intro's bitmap header and palette rule, which the picture maker writes and
+# shows its pictures by.
+add_library(intro_bitmaps STATIC ${PROJECT_SOURCE_DIR}/display/dib.cpp ${PROJECT_SOURCE_DIR}/display/palette_rule.cpp)
+target_include_directories(intro_bitmaps PUBLIC ${PROJECT_SOURCE_DIR})
+
 # The picture maker: draws every bitmap and the icon of resources/ (not part of the intro).
 add_executable(make_images
   ${CMAKE_CURRENT_LIST_DIR}/make_images.cpp
@@ -20,8 +25,7 @@ add_executable(make_images
   ${CMAKE_CURRENT_LIST_DIR}/images/signet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/images/icon.cpp
 )
-target_include_directories(make_images PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The pictures must come out byte for byte the same on every build, so no fused
 # multiply-adds may change the rounding of the shading formulas.
 target_compile_options(make_images PRIVATE -ffp-contract=off)
-target_link_libraries(make_images PRIVATE PNG::PNG)
+target_link_libraries(make_images PRIVATE intro_bitmaps PNG::PNG)

@@ -7,11 +7,11 @@
 // and 32 pixels, and a sheet of the sprites in their on-screen colours. With
 // --icon-png it writes only the icon as PNGs at the desktop theme's sizes, from
 // 16 to 256 pixels; with --web-icons at the web page's: 32, 192 and 512.
-#include "images/bmp_file.h"
-#include "images/icon_file.h"
-#include "images/icon_theme.h"
-#include "images/pictures.h"
-#include "images/preview.h"
+#include "tools/images/bmp_file.h"
+#include "tools/images/icon_file.h"
+#include "tools/images/icon_theme.h"
+#include "tools/images/pictures.h"
+#include "tools/images/preview.h"
 
 #include <cstdio>
 #include <filesystem>

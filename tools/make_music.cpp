@@ -3,8 +3,8 @@
 //
 //   make_music OUTPUT.xm
 //   make_music --render OUTPUT.wav
-#include "music/compose.h"
-#include "music/wav_render.h"
+#include "tools/music/compose.h"
+#include "tools/music/wav_render.h"
 
 #include <cstdio>
 #include <exception>

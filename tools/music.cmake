@@ -11,7 +11,7 @@ add_library(music_composer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/music/song.cpp
   ${CMAKE_CURRENT_LIST_DIR}/music/compose.cpp
 )
-target_include_directories(music_composer PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(music_composer PUBLIC ${PROJECT_SOURCE_DIR})
 # The samples must come out byte for byte the same on every build, so no fused
 # multiply-adds may change the rounding of the formulas.
 target_compile_options(music_composer PRIVATE -ffp-contract=off)

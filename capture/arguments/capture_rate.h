@@ -1,17 +1,11 @@
 // The capture's frame rate as its --fps names it, and as its outputs write it.
 #pragma once
+#include "app/frame_rate_parse.h"
 #include "platform/frame_rate.h"
 
 #include <cstdint>
 #include <string>
 
-constexpr uint32_t max_rate_term = 1'000'000;
-
-// "60", "60000/1001", "12.5", and the decimal names of the /1001 rates ("59.94",
-// "29.97", "23.976", "119.88"...) taken as those rates. Between 1 and 1000 frames a
-// second, each term at most max_rate_term, in lowest terms. False, and `rate` kept,
-// otherwise.
-bool parse_frame_rate(const std::string& text, FrameRate& rate);
 // "60" for a whole rate, else "60000/1001", or with another separator ("60000:1001").
 std::string frame_rate_text(const FrameRate& rate, char separator = '/');
 double frames_per_second(const FrameRate& rate);

@@ -36,7 +36,7 @@ set(web_link_options
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=0
   "-sEXPORTED_FUNCTIONS=_main,_web_draw_screen,_web_set_test_clock"
-  "-sEXPORTED_RUNTIME_METHODS=callMain,FS")
+  "-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS")
 target_link_options(marivane_web PRIVATE ${web_link_options})
 set_target_properties(marivane_web PROPERTIES OUTPUT_NAME marivane SUFFIX .js)
 

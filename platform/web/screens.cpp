@@ -15,7 +15,7 @@ constexpr int32_t width = 640;
 constexpr int32_t height = 480;
 constexpr int32_t text_scale = 2;
 constexpr int32_t glyph_advance = 15 * text_scale; // a glyph and a blank column, as the scroller sets them
-constexpr uint8_t background = 251;
+constexpr uint8_t background = background_index;
 constexpr uint8_t key = 0; // the font's transparent index
 
 struct ScreenPicture {

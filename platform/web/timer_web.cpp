@@ -1,6 +1,7 @@
 // The clocks on the page: the browser's monotonic clock and the wall clock, or in
 // test mode the virtual clocks of the capture tool. A sleep hands the page back
 // to the browser until it is over.
+#include "app/frame_rate_parse.h"
 #include "platform/i_timer.h"
 #include "platform/web/web_state.h"
 
@@ -39,12 +40,17 @@ void i_sleep_ms(uint32_t milliseconds)
 
 extern "C" {
 
-// Called by the page before the intro starts, when its address asks for test mode.
-EMSCRIPTEN_KEEPALIVE void web_set_test_clock(double start_time, uint32_t fps, uint32_t fps_denominator)
+// Called by the page before the intro starts, when its address asks for test mode:
+// the rate's text as the address has it, read by the capture tool's rule. 0 when
+// that refuses it (the clock is then left as it was).
+EMSCRIPTEN_KEEPALIVE int web_set_test_clock(double start_time, const char* fps_text)
 {
+    FrameRate rate;
+    if (!parse_frame_rate(fps_text, rate)) return 0;
     web_clock.test_mode = true;
     web_clock.start_time = static_cast<int64_t>(start_time);
-    web_clock.rate = {fps ? fps : 60, fps_denominator ? fps_denominator : 1};
+    web_clock.rate = rate;
+    return 1;
 }
 
 } // extern "C"

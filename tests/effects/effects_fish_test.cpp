@@ -209,6 +209,7 @@ TEST(FishStart, SpeedsThenDirections)
         uint32_t seed;
         int32_t speed[3], direction[3];
     };
+    const int32_t first_rows[fish_species_count] = {200, 300, 100}; // the show's first crossings
     const Case cases[] = {
         {1u, {3, 3, 2}, {0, 1, 0}},
         {2u, {1, 3, 1}, {1, 0, 0}},
@@ -227,7 +228,7 @@ TEST(FishStart, SpeedsThenDirections)
             EXPECT_EQ(f.direction, c.direction[i]) << "species " << i + 1;
             EXPECT_EQ(f.x, f.direction == 1 ? 0 : 642) << "species " << i + 1;
             EXPECT_EQ(f.nose_x, f.x) << "species " << i + 1;
-            EXPECT_EQ(f.y, fish_species[i].start_row) << "species " << i + 1;
+            EXPECT_EQ(f.y, first_rows[i]) << "species " << i + 1;
         }
     }
 }

@@ -1,7 +1,7 @@
 // The intro's music module: its form read back byte by byte, its regeneration,
 // and two players' view of it (libxmp, the intro's own, and openmpt123).
-#include "music/compose.h"
-#include "music/xm_writer.h"
+#include "tools/music/compose.h"
+#include "tools/music/xm_writer.h"
 
 #include <gtest/gtest.h>
 #include <xmp.h>

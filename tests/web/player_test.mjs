@@ -1,4 +1,5 @@
-// The worklet's music player (player.wasm) in Node, instantiated as the worklet does:
+// The worklet's music player (player.wasm) in Node, instantiated by the shipped
+// worklet's own code beside it:
 // our module sounds; modules found by fuzzing, which libxmp would play for ever
 // without a sample, mix as silence at once instead of holding the audio thread.
 //
@@ -8,20 +9,14 @@ import path from 'node:path';
 import {check, finish} from './checks.mjs';
 
 const [playerPath, repository] = process.argv.slice(2);
-const blockFrames = 128;
 const rate = 44100;
 
-
-// As in the worklet: the system calls the player's C library brings along only fail.
-function failingImports(module) {
-    const imports = {};
-    for (const entry of WebAssembly.Module.imports(module)) {
-        if (entry.kind !== 'function') continue;
-        const failure = entry.module === 'env' ? -52 : 52; // ENOSYS
-        (imports[entry.module] = imports[entry.module] || {})[entry.name] = () => failure;
-    }
-    return imports;
-}
+// The worklet's scope gives it these two; a data: address loads it as the module it
+// is in any Node.
+globalThis.AudioWorkletProcessor = class {};
+globalThis.registerProcessor = () => {};
+const worklet = fs.readFileSync(path.join(path.dirname(playerPath), 'player-worklet.js'));
+const {blockFrames, failingImports} = await import('data:text/javascript;base64,' + worklet.toString('base64'));
 
 const module = await WebAssembly.compile(fs.readFileSync(playerPath));
 

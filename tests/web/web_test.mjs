@@ -6,7 +6,8 @@
 // 128-frame fade, and nothing goes wrong. What an engine cannot do is said ("skip:").
 //
 // One engine and part a run, each its own ctest test: test-mode-60 and test-mode-ntsc
-// (the canvas against the capture's frames), starts (the gestures other than a click),
+// (the canvas against the capture's frames; the ntsc part also the forms of a rate
+// the page takes and refuses), starts (the gestures other than a click),
 // normal (the rest, in one page).
 // node web_test.mjs ENGINE PART FIXTURES CAPTURE_TOOL   (FIXTURES: the folder the server
 // wrote its port to; the run's files go to FIXTURES/ENGINE-PART)
@@ -125,6 +126,25 @@ async function testModeMatchesTheCapture(startTime, fps, frames) {
     check(`test mode ${fps} fps from ${startTime}: the frames compared change`, distinct.size > frames / 2,
           `${distinct.size} distinct`);
     fs.rmSync(folder, {recursive: true, force: true});
+}
+
+// Rates whose text a parser of the page's own could read otherwise than the capture
+// tool does: the page takes or refuses each as the tool does.
+const rateForms = [
+    {fps: '12.5', taken: true}, {fps: '59.9', taken: true}, {fps: '50.00', taken: true},
+    {fps: '119.88', taken: true}, {fps: '47.952', taken: true}, {fps: '59.940', taken: true},
+    {fps: '1/2', taken: false}, {fps: '60/1001', taken: false}, {fps: '1000001/1000001', taken: false},
+];
+const usageShown = () => !document.getElementById('message').hidden &&
+    /test mode takes/.test(document.getElementById('message').textContent);
+async function ratesAsTheCaptureTakesThem() {
+    for (const form of rateForms) {
+        await visit(`?start-time=0&fps=${encodeURIComponent(form.fps)}`);
+        const answered = await waitFor(() => window.__probe.puts >= 1 || !document.getElementById('message').hidden, 10000);
+        const refused = await value(usageShown);
+        check(`test mode ?fps=${form.fps}: ${form.taken ? 'taken' : 'refused'}, as the capture tool does`,
+              answered && refused === !form.taken, answered ? (refused ? 'refused' : 'taken') : 'no answer in 10 s');
+    }
 }
 
 // The start screen waits, without sound, until the gesture; then the show comes.
@@ -297,8 +317,9 @@ function loadNotice() {
     return '';
 }
 // The engine's own report of a script cut short, which a page cannot catch (Chromium's
-// through puppeteer without the error's name).
-const browsersOwn = text => part === 'files' && /SyntaxError|Unexpected end of input/.test(text);
+// through puppeteer without the error's name, in words that depend on where the cut falls).
+const chromiumSyntax = /Unexpected end of input|missing \) after argument list|Unexpected token|Invalid or unexpected token|Unterminated/;
+const browsersOwn = text => part === 'files' && (/SyntaxError/.test(text) || chromiumSyntax.test(text));
 const musicLines = () => window.__probe.infos.filter(text => /^marivane: (no music|the show goes on silent)/.test(text));
 
 async function filesFail() {
@@ -330,7 +351,11 @@ async function filesFail() {
 // The frame rate and its cost at the size of a desktop's screen; the rest as the tests did.
 const parts = {
     'test-mode-60': {width: 800, height: 600, run: () => testModeMatchesTheCapture(1000000000, '60', 400)},
-    'test-mode-ntsc': {width: 800, height: 600, run: () => testModeMatchesTheCapture(1700000123, '60000/1001', 300)},
+    'test-mode-ntsc': {width: 800, height: 600, run: async () => {
+        await testModeMatchesTheCapture(1700000123, '60000/1001', 300);
+        await testModeMatchesTheCapture(1700000123, '12.5', 150);
+        await ratesAsTheCaptureTakesThem();
+    }},
     'starts': {width: 800, height: 600, run: otherStarts},
     'normal': {width: 1280, height: 1024, run: normalMode},
     'files': {width: 800, height: 600, run: filesFail},

@@ -1,4 +1,4 @@
-#include "images/bmp_file.h"
+#include "tools/images/bmp_file.h"
 
 void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
@@ -29,25 +29,13 @@ std::vector<uint8_t> encode_bmp(const Picture& picture)
 {
     std::vector<uint8_t> rows = packed_rows(picture.pixels, picture.width, picture.height, picture.bits);
     uint32_t table_bytes = static_cast<uint32_t>(picture.colours.size()) * 4;
-    uint32_t data_offset = 14 + 40 + table_bytes;
-    std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    put_le(out, data_offset + static_cast<uint32_t>(rows.size()), 4);
-    put_le(out, 0, 4);
-    put_le(out, data_offset, 4);
-
-    put_le(out, 40, 4);
-    put_le(out, static_cast<uint32_t>(picture.width), 4);
-    put_le(out, static_cast<uint32_t>(picture.height), 4);
-    put_le(out, 1, 2);
-    put_le(out, static_cast<uint32_t>(picture.bits), 2);
-    put_le(out, 0, 4); // no compression
-    put_le(out, static_cast<uint32_t>(rows.size()), 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, static_cast<uint32_t>(picture.colours.size()), 4);
-    put_le(out, 0, 4);
+    uint32_t data_offset = bitmap_file_header_size + info_header_size + table_bytes;
+    uint8_t headers[bitmap_file_header_size + info_header_size];
+    write_file_header(data_offset + static_cast<uint32_t>(rows.size()), data_offset, headers);
+    InfoHeader info{info_header_size, picture.width, picture.height, 1, static_cast<uint16_t>(picture.bits), 0,
+                    static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(picture.colours.size())};
+    write_info_header(info, headers + bitmap_file_header_size);
+    std::vector<uint8_t> out(headers, headers + sizeof headers);
 
     for (const Rgb& colour : picture.colours) {
         out.push_back(colour.blue);

@@ -1,6 +1,6 @@
 // The bitmap file layout: file header, BITMAPINFOHEADER, colour table, rows bottom-up.
 #pragma once
-#include "images/picture.h"
+#include "tools/images/picture.h"
 
 #include <cstdint>
 #include <vector>

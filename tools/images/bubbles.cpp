@@ -1,7 +1,7 @@
 // The bubbles: a white one-pixel outline filling the square, a white glint with a
 // light-blue edge to the upper left, and short light-blue arcs just inside the
 // rim, lower right and upper left. Inside and outside stay the key colour.
-#include "images/pictures.h"
+#include "tools/images/pictures.h"
 
 #include <cmath>
 

@@ -1,42 +1,16 @@
-#include "images/display_colours.h"
-
-namespace {
-
-Rgb default_332(int i)
-{
-    return {static_cast<uint8_t>(((i >> 5) & 7) * 255 / 7), static_cast<uint8_t>(((i >> 2) & 7) * 255 / 7),
-            static_cast<uint8_t>((i & 3) * 85)};
-}
-
-} // namespace
+#include "tools/images/display_colours.h"
 
 ScreenPalette screen_palette_from_logo(const Picture& logo)
 {
+    PaletteEntry table[256] = {};
+    int32_t count = logo.colours.size() < 256 ? static_cast<int32_t>(logo.colours.size()) : 256;
+    for (int32_t i = 0; i < count; ++i) table[i] = {logo.colours[i].red, logo.colours[i].green, logo.colours[i].blue, 0};
     ScreenPalette palette;
-    for (int i = 0; i < 256; ++i) palette[i] = default_332(i);
-    for (size_t i = 1; i < logo.colours.size() && i < 255; ++i) palette[i] = logo.colours[i];
-    palette[0] = {0, 0, 0};
-    palette[255] = {255, 255, 255};
-    palette[64] = {100, 200, 150};
-    palette[128] = {75, 125, 100};
-    palette[250] = {200, 100, 150};
-    palette[251] = {15, 10, 100};
+    display_palette_from_table(table, count, palette.data());
     return palette;
 }
 
-uint8_t nearest_screen_index(const ScreenPalette& palette, Rgb colour)
+Rgb entry_colour(const PaletteEntry& entry)
 {
-    int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        int dr = palette[i].red - colour.red;
-        int dg = palette[i].green - colour.green;
-        int db = palette[i].blue - colour.blue;
-        int distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance) {
-            best = i;
-            best_distance = distance;
-        }
-    }
-    return static_cast<uint8_t>(best);
+    return {entry.red, entry.green, entry.blue};
 }

@@ -1,13 +1,12 @@
-// How the intro will show an image: the screen palette built from the logo's
-// colour table, and each image colour's nearest entry in it.
+// How the intro will show an image: the display palette built from the logo's
+// colour table by the intro's own rule.
 #pragma once
-#include "images/picture.h"
+#include "display/palette_rule.h"
+#include "tools/images/picture.h"
 
 #include <array>
-#include <cstdint>
 
-using ScreenPalette = std::array<Rgb, 256>;
+using ScreenPalette = std::array<PaletteEntry, 256>;
 
 ScreenPalette screen_palette_from_logo(const Picture& logo);
-// Lowest index of an exact match, else the nearest by squared distance (lowest on ties).
-uint8_t nearest_screen_index(const ScreenPalette& palette, Rgb colour);
+Rgb entry_colour(const PaletteEntry& entry);

@@ -1,7 +1,7 @@
 // The golden fish: a stout scaly body, a swept dorsal fin, a broad forked tail
 // and a pair of dark glasses with a glint on the lenses.
-#include "images/fish_strip.h"
-#include "images/pictures.h"
+#include "tools/images/fish_strip.h"
+#include "tools/images/pictures.h"
 
 namespace {
 

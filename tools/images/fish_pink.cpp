@@ -1,7 +1,7 @@
 // The pink fish: a round pink body with a light belly, one big goggling eye and
 // a forked tail that flicks up, level and down.
-#include "images/fish_strip.h"
-#include "images/pictures.h"
+#include "tools/images/fish_strip.h"
+#include "tools/images/pictures.h"
 
 namespace {
 

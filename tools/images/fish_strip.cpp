@@ -1,4 +1,4 @@
-#include "images/fish_strip.h"
+#include "tools/images/fish_strip.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A fish strip: three animation frames of 42 columns side by side, each the same
 // body with its own tail pose, the head at the right.
 #pragma once
-#include "images/picture.h"
+#include "tools/images/picture.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The crested fish: a blue body with a yellow band and a yellow face, yellow
 // fins, a red tail and a red fin on its head; in frame 0 a yellow burst of rays
 // flashes over that fin.
-#include "images/fish_strip.h"
-#include "images/pictures.h"
+#include "tools/images/fish_strip.h"
+#include "tools/images/pictures.h"
 
 namespace {
 

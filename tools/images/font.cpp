@@ -3,7 +3,7 @@
 // three-column stems and one-row bars use the whole cell width, so the glyphs
 // read at 1:1 with the one- or two-column gaps the scroller and the writer
 // leave between cells. Space, '@' and '[' have no glyph and stay blank.
-#include "images/pictures.h"
+#include "tools/images/pictures.h"
 
 #include <array>
 #include <cstdio>

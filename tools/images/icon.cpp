@@ -1,6 +1,6 @@
 // The program icon: the pink fish with its big eye and a few rising bubbles, in
 // the standard 16 colours, at 32 and 16 pixels.
-#include "images/pictures.h"
+#include "tools/images/pictures.h"
 
 #include <cstdio>
 #include <cstdlib>

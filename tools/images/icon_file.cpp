@@ -1,8 +1,8 @@
-#include "images/icon_file.h"
+#include "tools/images/icon_file.h"
 
-#include "images/bmp_file.h"
-#include "images/picture.h"
-#include "images/png_file.h"
+#include "tools/images/bmp_file.h"
+#include "tools/images/picture.h"
+#include "tools/images/png_file.h"
 
 namespace {
 
@@ -18,18 +18,12 @@ std::vector<uint8_t> encode_dib(const IconImage& image)
     size_t side = static_cast<size_t>(image.size);
     uint32_t colour_bytes = static_cast<uint32_t>(side * side * 4);
 
-    std::vector<uint8_t> out;
-    put_le(out, 40, 4);
-    put_le(out, static_cast<uint32_t>(image.size), 4);
-    put_le(out, static_cast<uint32_t>(image.size) * 2, 4);
-    put_le(out, 1, 2);
-    put_le(out, 32, 2);
-    put_le(out, 0, 4);
-    put_le(out, colour_bytes + static_cast<uint32_t>(and_rows.size()), 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
+    // As tall as both sets of rows, colour and mask; no colour table.
+    InfoHeader info{info_header_size, image.size, image.size * 2, 1, 32, 0,
+                    colour_bytes + static_cast<uint32_t>(and_rows.size()), 0};
+    uint8_t info_bytes[info_header_size];
+    write_info_header(info, info_bytes);
+    std::vector<uint8_t> out(info_bytes, info_bytes + info_header_size);
     for (size_t y = side; y-- > 0;) {
         for (size_t x = 0; x < side; ++x) {
             const uint8_t* pixel = &rgba[(y * side + x) * 4];

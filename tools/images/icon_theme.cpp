@@ -1,6 +1,6 @@
-#include "images/icon_theme.h"
+#include "tools/images/icon_theme.h"
 
-#include "images/preview.h"
+#include "tools/images/preview.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The icon at the sizes a desktop theme, a web page or Windows asks for, each a
 // whole-factor blow-up of the drawn image it divides, so the pixel art stays sharp.
 #pragma once
-#include "images/icon_file.h"
+#include "tools/images/icon_file.h"
 
 #include <span>
 #include <string>

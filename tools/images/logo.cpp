@@ -3,8 +3,8 @@
 // Its colour table also becomes the screen palette, so every pixel uses a table
 // entry as it stands: the ramp 16..199 for the metal (never 64 or 128, which the
 // screen shows as greens), 2 for the rim, 6 for the shadow, 0 for the glints.
-#include "images/logo_letters.h"
-#include "images/pictures.h"
+#include "tools/images/logo_letters.h"
+#include "tools/images/pictures.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Square-cut block capitals with chamfered corners and thick diagonals.
-#include "images/logo_letters.h"
+#include "tools/images/logo_letters.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "images/picture.h"
+#include "tools/images/picture.h"
 
 #include <cstdio>
 #include <cstdlib>

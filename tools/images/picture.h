@@ -1,16 +1,11 @@
 // An indexed picture as the tool draws it: pixel values index its own colour table.
 #pragma once
+#include "display/dib.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct Rgb {
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    bool operator==(const Rgb&) const = default;
-};
 
 struct Picture {
     std::string name;

@@ -1,11 +1,10 @@
 // Every picture of the intro, each drawn by its own module.
 #pragma once
-#include "images/icon_file.h"
-#include "images/picture.h"
+#include "display/palette_rule.h"
+#include "tools/images/icon_file.h"
+#include "tools/images/picture.h"
 
 #include <vector>
-
-inline constexpr Rgb scene_blue{15, 10, 100}; // the fish's and bubbles' transparent ground
 
 Picture draw_rings();
 Picture draw_bubble(int size);

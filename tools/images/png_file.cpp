@@ -1,4 +1,4 @@
-#include "images/png_file.h"
+#include "tools/images/png_file.h"
 
 #include <cstdio>
 #include <png.h>

@@ -1,8 +1,8 @@
-#include "images/preview.h"
+#include "tools/images/preview.h"
 
-#include "images/display_colours.h"
-#include "images/png_file.h"
-#include "images/pictures.h"
+#include "tools/images/display_colours.h"
+#include "tools/images/png_file.h"
+#include "tools/images/pictures.h"
 
 #include <algorithm>
 
@@ -59,13 +59,13 @@ void place_on_sheet(Canvas& sheet, const Picture& picture, const ScreenPalette& 
 {
     std::vector<uint8_t> screen_index(picture.colours.size());
     for (size_t i = 0; i < picture.colours.size(); ++i)
-        screen_index[i] = nearest_screen_index(palette, picture.colours[i]);
-    int key = key_colour ? nearest_screen_index(palette, *key_colour) : -1;
+        screen_index[i] = nearest_palette_index(palette.data(), picture.colours[i]);
+    int key = key_colour ? nearest_palette_index(palette.data(), *key_colour) : -1;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             uint8_t index = screen_index[pixel_at(picture, x, y)];
             if (index == key) continue;
-            plot_block(sheet, left + x, top + y, sheet_scale, palette[index]);
+            plot_block(sheet, left + x, top + y, sheet_scale, entry_colour(palette[index]));
         }
     }
 }

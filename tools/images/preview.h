@@ -1,8 +1,8 @@
 // PNG previews for people to look at: each picture enlarged with sharp pixels,
 // the icon at its real sizes, and a sheet of the sprites as the screen shows them.
 #pragma once
-#include "images/icon_file.h"
-#include "images/picture.h"
+#include "tools/images/icon_file.h"
+#include "tools/images/picture.h"
 
 #include <string>
 #include <vector>

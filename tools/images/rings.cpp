@@ -6,7 +6,7 @@
 // integers on (2b)^2, so that no ring grows a lone pixel where it crosses the
 // centre lines; the inner edge also spares the rows next to the horizontal
 // centre line, which would otherwise bite a notch into the gap there.
-#include "images/pictures.h"
+#include "tools/images/pictures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The signature tag: "ozinar" over "tervil" in tiny lower case, each line cut
 // after 15 columns, one half white on black and the other black on white,
 // swapped between the lines, so that the badge reads as a small chequer.
-#include "images/pictures.h"
+#include "tools/images/pictures.h"
 
 namespace {
 

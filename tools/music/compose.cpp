@@ -1,9 +1,9 @@
-#include "music/compose.h"
-#include "music/instruments.h"
-#include "music/parts.h"
-#include "music/samples.h"
-#include "music/song.h"
-#include "music/xm_writer.h"
+#include "tools/music/compose.h"
+#include "tools/music/instruments.h"
+#include "tools/music/parts.h"
+#include "tools/music/samples.h"
+#include "tools/music/song.h"
+#include "tools/music/xm_writer.h"
 
 #include <set>
 #include <stdexcept>

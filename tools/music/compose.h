@@ -1,6 +1,6 @@
 // Puts the score and the instruments together into the module of a fixed size.
 #pragma once
-#include "music/xm_module.h"
+#include "tools/music/xm_module.h"
 
 #include <cstddef>
 #include <cstdint>

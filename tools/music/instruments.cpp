@@ -1,5 +1,5 @@
-#include "music/instruments.h"
-#include "music/samples.h"
+#include "tools/music/instruments.h"
+#include "tools/music/samples.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
 // The six instruments: their samples, envelopes, tuning, panning and vibrato.
 #pragma once
-#include "music/xm_module.h"
+#include "tools/music/xm_module.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "music/notation.h"
+#include "tools/music/notation.h"
 
 #include <stdexcept>
 #include <string>

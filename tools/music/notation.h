@@ -4,7 +4,7 @@
 // followed by "/NN" (volume 0-64, decimal) and "~EPP" (effect E, parameter PP, hex):
 // "D-5/40", "...~047", "G-4~308". Tokens stand for consecutive rows, left to right.
 #pragma once
-#include "music/xm_module.h"
+#include "tools/music/xm_module.h"
 
 #include <array>
 #include <initializer_list>

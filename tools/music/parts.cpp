@@ -1,5 +1,5 @@
-#include "music/parts.h"
-#include "music/instruments.h"
+#include "tools/music/parts.h"
+#include "tools/music/instruments.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // and pad from rhythm strings over the chords, and the second lead voice (an echo
 // or a third above) from the lead.
 #pragma once
-#include "music/notation.h"
+#include "tools/music/notation.h"
 
 #include <initializer_list>
 #include <string_view>

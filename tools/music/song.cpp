@@ -15,10 +15,10 @@
 //   pos 10  pattern 9  bridge, half-time drums and chip chords
 //   pos 11  pattern 10 bridge rising
 //   pos 12  pattern 11 turnaround into position 1, ending on "Hap-py" like the intro
-#include "music/song.h"
-#include "music/instruments.h"
-#include "music/parts.h"
-#include "music/samples.h"
+#include "tools/music/song.h"
+#include "tools/music/instruments.h"
+#include "tools/music/parts.h"
+#include "tools/music/samples.h"
 
 namespace {
 

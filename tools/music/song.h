@@ -1,6 +1,6 @@
 // The composition: the order of play and every pattern's parts.
 #pragma once
-#include "music/notation.h"
+#include "tools/music/notation.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "music/synth.h"
+#include "tools/music/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "music/samples.h"
-#include "music/synth.h"
+#include "tools/music/samples.h"
+#include "tools/music/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "music/wav_render.h"
+#include "tools/music/wav_render.h"
 
 #include <xmp.h>
 

@@ -1,4 +1,4 @@
-#include "music/xm_writer.h"
+#include "tools/music/xm_writer.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 // Serialises an XmModule in the published XM 1.04 layout.
 #pragma once
-#include "music/xm_module.h"
+#include "tools/music/xm_module.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,22 +15,20 @@
         (navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches);
     const query = new URLSearchParams(location.search);
 
-    // As the capture tool takes them: a whole number, N/D, or an NTSC decimal.
-    const ntscRates = {'59.94': [60000, 1001], '29.97': [30000, 1001], '23.976': [24000, 1001]};
-    function parseRate(text) {
-        if (ntscRates[text]) return ntscRates[text];
-        const match = /^([0-9]{1,7})(?:\/([0-9]{1,7}))?$/.exec(text);
-        if (!match) return null;
-        const rate = [Number(match[1]), Number(match[2] || 1)];
-        return rate[0] > 0 && rate[1] > 0 && rate[0] / rate[1] <= 1000 ? rate : null;
-    }
-
+    // The rate's text goes to the intro, which reads it by the capture tool's rule.
+    const testModeUsage = 'test mode takes ?start-time=SECONDS&fps=RATE';
     function testClock() {
         if (!query.has('start-time') && !query.has('fps')) return null;
         const startText = query.get('start-time') || '0';
-        const rate = parseRate(query.get('fps') || '60');
-        if (!/^[0-9]{1,12}$/.test(startText) || !rate) throw new Error('test mode takes ?start-time=SECONDS&fps=RATE');
-        return {start: Number(startText), rate: rate};
+        if (!/^[0-9]{1,12}$/.test(startText)) throw new Error(testModeUsage);
+        return {start: Number(startText), fps: query.get('fps') || '60'};
+    }
+
+    // Every fresh instance of the intro gets the test clock before it runs.
+    function withTestClock(module) {
+        if (clock && !module.ccall('web_set_test_clock', 'number', ['number', 'string'], [clock.start, clock.fps]))
+            throw new Error(testModeUsage);
+        return module;
     }
 
     function showMessage(caption, text) {
@@ -234,7 +232,7 @@
             },
             print: text => console.log(text),
             printErr: text => console.warn(text),
-        });
+        }).then(withTestClock);
     }
 
     let clock = null;
@@ -251,11 +249,10 @@
             module._web_draw_screen(0);
             state = 'start';
             showControls(true);
-        });
+        }, error => showMessage('Marivane', String(error.message || error)));
     }
 
     function run(module) {
-        if (clock) module._web_set_test_clock(clock.start, clock.rate[0], clock.rate[1]);
         module.callMain([]);
     }
 

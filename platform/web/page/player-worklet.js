@@ -1,12 +1,12 @@
 // The music player on the audio thread: the worklet runs libxmp in a WebAssembly
 // instance of its own, so the music is mixed while the page is hidden too. The
-// page sends what to play; the volume (0 to 64) is the node's one parameter.
-'use strict';
+// page sends what to play; the volume (0 to 64) is the node's one parameter. A
+// worklet's script is a module: the player's checks in Node import its exports.
 
-const blockFrames = 128;
+export const blockFrames = 128;
 
 // The player reads no files: the system calls its C library brings along only fail.
-function failingImports(module) {
+export function failingImports(module) {
     const imports = {};
     for (const entry of WebAssembly.Module.imports(module)) {
         if (entry.kind !== 'function') continue;
