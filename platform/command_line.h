@@ -1,0 +1,8 @@
+// What the ports' quoting of command words shares: which words need none.
+#pragma once
+#include <string>
+#include <string_view>
+
+// True when `word` is not empty and holds only ASCII letters, digits and the
+// characters of `punctuation`: words the interpreter passes on as they stand.
+bool plain_command_word(const std::string& word, std::string_view punctuation);
