@@ -17,22 +17,6 @@ void check_fits(const FishArt& art, const Grid& grid)
     }
 }
 
-// One pose of the tails grid: every row holds the three poses of one width, one
-// blank column apart.
-Grid tail_pose(const FishArt& art, int frame)
-{
-    Grid pose;
-    for (std::string_view row : *art.tails) {
-        size_t width = (row.size() - 2) / 3;
-        if (row.size() != 3 * width + 2 || row[width] != ' ' || row[2 * width + 1] != ' ') {
-            std::fprintf(stderr, "make_images: %s: a tail row is not three poses one blank apart\n", art.name);
-            std::exit(1);
-        }
-        pose.push_back(row.substr(static_cast<size_t>(frame) * (width + 1), width));
-    }
-    return pose;
-}
-
 } // namespace
 
 Picture draw_fish_strip(const FishArt& art)
@@ -41,7 +25,7 @@ Picture draw_fish_strip(const FishArt& art)
     check_fits(art, *art.body);
     for (int frame = 0; frame < 3; ++frame) {
         int left = frame * fish_frame_width;
-        Grid tail = tail_pose(art, frame);
+        Grid tail = grid_part(strip, *art.tails, 3, static_cast<size_t>(frame));
         check_fits(art, tail);
         paint_grid(strip, left, 0, *art.body, art.legend);
         paint_grid(strip, left, 0, tail, art.legend);
