@@ -7,6 +7,7 @@ namespace {
 
 // Legend: . ground, B dark gold, G gold, M mid gold, W white, K black.
 constexpr std::string_view legend = ".BGMWK";
+const std::vector<Rgb> colours = {scene_blue, {125, 97, 0}, {254, 191, 1}, {186, 140, 1}, {255, 255, 255}, {0, 0, 0}};
 
 const Grid body = {
     "..........................................",
@@ -69,7 +70,6 @@ const Grid tails = {
 
 Picture draw_golden_fish()
 {
-    return draw_fish_strip({.name = "YFISH", .height = 25,
-                            .colours = {scene_blue, {125, 97, 0}, {254, 191, 1}, {186, 140, 1}, {255, 255, 255}, {0, 0, 0}},
+    return draw_fish_strip({.name = "YFISH", .height = 25, .colours = colours,
                             .legend = legend, .body = &body, .tails = &tails});
 }

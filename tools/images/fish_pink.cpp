@@ -7,6 +7,7 @@ namespace {
 
 // Legend: . ground, P pink, D dark purple, L light pink, K black, W white.
 constexpr std::string_view legend = ".PDLKW";
+const std::vector<Rgb> colours = {scene_blue, {209, 61, 194}, {128, 0, 128}, {255, 128, 255}, {0, 0, 0}, {255, 255, 255}};
 
 const Grid body = {
     "..........................................",
@@ -59,7 +60,6 @@ const Grid tails = {
 
 Picture draw_pink_fish()
 {
-    return draw_fish_strip({.name = "PFISH", .height = 20,
-                            .colours = {scene_blue, {209, 61, 194}, {128, 0, 128}, {255, 128, 255}, {0, 0, 0}, {255, 255, 255}},
+    return draw_fish_strip({.name = "PFISH", .height = 20, .colours = colours,
                             .legend = legend, .body = &body, .tails = &tails});
 }

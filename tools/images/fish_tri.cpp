@@ -9,6 +9,9 @@ namespace {
 // Legend: . ground; b n d blues, light to dark; Y o O u yellows, light to dark;
 // A amber; R r x reds, light to dark; W white; K black.
 constexpr std::string_view legend = ".bndYoOuARrxWK";
+const std::vector<Rgb> colours = {scene_blue,    {0, 101, 202}, {0, 87, 174}, {0, 63, 125}, {255, 255, 0},
+                                  {168, 168, 0}, {128, 128, 0}, {117, 117, 0}, {255, 191, 0}, {255, 0, 0},
+                                  {166, 0, 0},   {113, 0, 0},   {255, 255, 255}, {0, 0, 0}};
 
 const Grid body = {
     "..........................................",
@@ -105,9 +108,6 @@ const Grid burst = {
 
 Picture draw_tri_fish()
 {
-    return draw_fish_strip({.name = "TFISH", .height = 38,
-                            .colours = {scene_blue, {0, 101, 202}, {0, 87, 174}, {0, 63, 125}, {255, 255, 0},
-                                        {168, 168, 0}, {128, 128, 0}, {117, 117, 0}, {255, 191, 0}, {255, 0, 0},
-                                        {166, 0, 0}, {113, 0, 0}, {255, 255, 255}, {0, 0, 0}},
+    return draw_fish_strip({.name = "TFISH", .height = 38, .colours = colours,
                             .legend = legend, .body = &body, .tails = &tails, .frame0_overlay = &burst});
 }
