@@ -55,7 +55,8 @@ uint8_t darken(uint8_t channel)
 
 void draw_logo(int32_t first_column)
 {
-    blit_to_back(0, logo_image.top, display.logo_surface, Rect{first_column, 0, logo_image.width, logo_image.height}, true);
+    blit_to_back(0, logo_image.top, display.logo_surface, Rect{first_column, 0, logo_image.width, logo_image.height},
+                 true);
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace {
 
 // Legend: . ground, P pink, D dark purple, L light pink, K black, W white.
 constexpr std::string_view legend = ".PDLKW";
-const std::vector<Rgb> colours = {scene_blue, {209, 61, 194}, {128, 0, 128}, {255, 128, 255}, {0, 0, 0}, {255, 255, 255}};
+const std::vector<Rgb> colours = {scene_blue,      {209, 61, 194}, {128, 0, 128},
+                                  {255, 128, 255}, {0, 0, 0},      {255, 255, 255}};
 
 const Grid body = {
     "..........................................",
