@@ -70,6 +70,5 @@ const Grid tails = {
 
 Picture draw_golden_fish()
 {
-    return draw_fish_strip({.name = "YFISH", .height = 25, .colours = colours,
-                            .legend = legend, .body = &body, .tails = &tails});
+    return draw_fish_strip({.name = "YFISH", .height = 25, .colours = colours, .legend = legend, .body = &body, .tails = &tails});
 }

@@ -61,6 +61,5 @@ const Grid tails = {
 
 Picture draw_pink_fish()
 {
-    return draw_fish_strip({.name = "PFISH", .height = 20, .colours = colours,
-                            .legend = legend, .body = &body, .tails = &tails});
+    return draw_fish_strip({.name = "PFISH", .height = 20, .colours = colours, .legend = legend, .body = &body, .tails = &tails});
 }
