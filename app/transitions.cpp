@@ -13,12 +13,12 @@ namespace {
 
 constexpr uint8_t white = 255;
 constexpr uint8_t black = 0;
-constexpr int32_t logo_width = 96;
-constexpr int32_t logo_height = 472;
-constexpr int32_t logo_top = 4;
-constexpr int32_t tag_width = 31;
-constexpr int32_t tag_height = 14;
-constexpr int32_t tag_top = 466;
+// The sliding images: each one's size and the row its top stands on.
+struct SlidingImage {
+    int32_t width, height, top;
+};
+constexpr SlidingImage logo_image{96, 472, 4};
+constexpr SlidingImage tag_image{31, 14, 466};
 
 // A white line grows from the middle of where the moire window will stand.
 void opening_line_step()
@@ -55,7 +55,8 @@ uint8_t darken(uint8_t channel)
 
 void draw_logo(int32_t first_column)
 {
-    blit_to_back(0, logo_top, display.logo_surface, Rect{first_column, 0, logo_width, logo_height}, true);
+    blit_to_back(0, logo_image.top, display.logo_surface, Rect{first_column, 0, logo_image.width, logo_image.height},
+                 true);
 }
 
 } // namespace
@@ -105,14 +106,14 @@ void logo_slide_out()
 void tag_slide_in()
 {
     uint32_t v = tag_slide.tag_visible_columns;
-    Rect source{0, 0, tag_width, tag_height};
+    Rect source{0, 0, tag_image.width, tag_image.height};
     int32_t x = 608;
-    if (v < tag_width) {
+    if (v < tag_image.width) {
         source.right = static_cast<int32_t>(v);
         tag_slide.tag_visible_columns = v + 1;
         x = 638 - static_cast<int32_t>(v);
     }
-    blit_to_back(x, tag_top, display.tag_surface, source, true);
+    blit_to_back(x, tag_image.top, display.tag_surface, source, true);
 }
 
 void tag_slide_out()
@@ -120,6 +121,6 @@ void tag_slide_out()
     uint32_t v = tag_slide.tag_visible_columns;
     if (v == 0) return;
     tag_slide.tag_visible_columns = v - 1;
-    blit_to_back(640 - static_cast<int32_t>(v), tag_top, display.tag_surface,
-                 Rect{0, 0, static_cast<int32_t>(v), tag_height}, true);
+    blit_to_back(640 - static_cast<int32_t>(v), tag_image.top, display.tag_surface,
+                 Rect{0, 0, static_cast<int32_t>(v), tag_image.height}, true);
 }

@@ -17,9 +17,6 @@ ScrollerState scroller;
 
 namespace {
 
-constexpr int32_t glyph_width = 14;
-constexpr int32_t glyph_height = 7;
-constexpr int32_t glyphs_per_row = 30;
 constexpr char end_marker = '#';
 
 void draw_cell(int32_t cell, char character)
@@ -45,8 +42,10 @@ void rebuild_strip()
 
 } // namespace
 
+// The font's glyphs stand in two rows of 30 from the space on, each 14 x 7.
 Rect glyph_rect(int32_t code)
 {
+    constexpr int32_t glyph_width = 14, glyph_height = 7, glyphs_per_row = 30;
     const int32_t glyph = code - 32;
     if (code <= 61) return Rect{glyph_width * glyph, 0, glyph_width * glyph + glyph_width, glyph_height};
     const int32_t column = glyph - glyphs_per_row;

@@ -1,20 +1,12 @@
 # The music maker: composes resources/music.xm (not part of the intro). The
 # composition is a library so that the tests can reach its size fitting.
-add_library(music_composer STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/music/xm_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/synth.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/drum_samples.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/tone_samples.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/instruments.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/notation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/parts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/song.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/music/compose.cpp
+include(${CMAKE_CURRENT_LIST_DIR}/resource_maker.cmake)
+add_library(music_composer STATIC)
+add_resource_maker_code(music_composer music
+  xm_writer.cpp synth.cpp drum_samples.cpp tone_samples.cpp instruments.cpp notation.cpp parts.cpp song.cpp
+  compose.cpp
 )
 target_include_directories(music_composer PUBLIC ${PROJECT_SOURCE_DIR})
-# The samples must come out byte for byte the same on every build, so no fused
-# multiply-adds may change the rounding of the formulas.
-target_compile_options(music_composer PRIVATE -ffp-contract=off)
 
 add_executable(make_music
   ${CMAKE_CURRENT_LIST_DIR}/make_music.cpp

@@ -5,43 +5,39 @@
 #include <fcntl.h>
 #include <io.h>
 
-// The same with the C runtime's descriptor calls, NUL for /dev/null.
-struct QuietStderr {
-    int saved = _dup(2);
-    QuietStderr()
-    {
-        int null = _open("NUL", _O_WRONLY);
-        if (saved >= 0 && null >= 0) _dup2(null, 2);
-        if (null >= 0) _close(null);
-    }
-    ~QuietStderr()
-    {
-        if (saved < 0) return;
-        _dup2(saved, 2);
-        _close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-};
+// The C runtime's descriptor calls on Windows, NUL for /dev/null.
+namespace quiet_stderr_calls {
+inline int save_stderr() { return _dup(2); }
+inline int open_null() { return _open("NUL", _O_WRONLY); }
+inline void point_stderr_at(int descriptor) { _dup2(descriptor, 2); }
+inline void close_descriptor(int descriptor) { _close(descriptor); }
+} // namespace quiet_stderr_calls
 #else
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace quiet_stderr_calls {
+inline int save_stderr() { return fcntl(2, F_DUPFD_CLOEXEC, 3); }
+inline int open_null() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
+inline void point_stderr_at(int descriptor) { dup2(descriptor, 2); }
+inline void close_descriptor(int descriptor) { close(descriptor); }
+} // namespace quiet_stderr_calls
+#endif
+
 struct QuietStderr {
-    int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    int saved = quiet_stderr_calls::save_stderr();
     QuietStderr()
     {
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
+        int null = quiet_stderr_calls::open_null();
+        if (saved >= 0 && null >= 0) quiet_stderr_calls::point_stderr_at(null);
+        if (null >= 0) quiet_stderr_calls::close_descriptor(null);
     }
     ~QuietStderr()
     {
         if (saved < 0) return;
-        dup2(saved, 2);
-        close(saved);
+        quiet_stderr_calls::point_stderr_at(saved);
+        quiet_stderr_calls::close_descriptor(saved);
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 };
-#endif

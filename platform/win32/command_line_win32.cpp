@@ -7,24 +7,11 @@
 // something to the runtime only before a double quote, so those are doubled; no
 // Windows file name holds a double quote itself.
 #include "platform/i_command_line.h"
-
-#include <string_view>
-
-namespace {
-
-bool plain_character(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("_@%+=:,./\\-").find(c) != std::string_view::npos;
-}
-
-} // namespace
+#include "platform/command_line.h"
 
 std::string i_command_word(const std::string& word)
 {
-    bool plain = !word.empty();
-    for (char c : word) plain = plain && plain_character(c);
-    if (plain) return word;
+    if (plain_command_word(word, "_@%+=:,./\\-")) return word;
     std::string quoted = "\"";
     size_t backslashes = 0;
     for (char c : word) {

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr uint8_t key = 0;
-constexpr uint8_t light_blue = 1;
-constexpr uint8_t white = 2;
+// The colours in the order of the picture's colour table.
+enum BubbleColour : uint8_t { key, light_blue, white };
 
 struct Disc {
     int size;
@@ -106,7 +105,7 @@ bool in_arc(const Disc& disc, const BubbleStyle& style, int x, int y)
     return lower_right || upper_left;
 }
 
-uint8_t bubble_pixel(const Disc& disc, const BubbleStyle& style, int x, int y)
+BubbleColour bubble_pixel(const Disc& disc, const BubbleStyle& style, int x, int y)
 {
     if (on_outline(disc, x, y)) return white;
     if (!inside(disc, x, y)) return key;

@@ -7,6 +7,7 @@ namespace {
 
 // Legend: . ground, B dark gold, G gold, M mid gold, W white, K black.
 constexpr std::string_view legend = ".BGMWK";
+const std::vector<Rgb> colours = {scene_blue, {125, 97, 0}, {254, 191, 1}, {186, 140, 1}, {255, 255, 255}, {0, 0, 0}};
 
 const Grid body = {
     "..........................................",
@@ -36,100 +37,38 @@ const Grid body = {
     "..........................B...............",
 };
 
-const Grid tail_up = {
-    "B..........",
-    "BBB........",
-    "BGGB.......",
-    "BGGGB......",
-    "BMMMGBB....",
-    ".BGGMGGB...",
-    "..BGGMMMBB.",
-    "...BGGGGMGB",
-    "....BGGGGMM",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    "....BGGGGMM",
-    "...BGGGMMGB",
-    "..BGMMMGBB.",
-    ".BMMGGBB...",
-    "BMGGBB.....",
-    "BGBB.......",
-    "BB.........",
-    "...........",
-    "...........",
-    "...........",
-    "...........",
-    "...........",
-};
-
-const Grid tail_level = {
-    "...........",
-    "...........",
-    "B..........",
-    "BBB........",
-    "BGGB.......",
-    "BGGGB......",
-    "BMMMGBB....",
-    ".BGGMGGB...",
-    "..BGGMMMBB.",
-    "...BGGGGMGB",
-    "....BGGGGMM",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    "....BGGGGMM",
-    "...BGGGGMGB",
-    "..BGGMMMBB.",
-    ".BGGMGGB...",
-    "BMMMGBB....",
-    "BGGGB......",
-    "BGGB.......",
-    "BBB........",
-    "B..........",
-    "...........",
-    "...........",
-};
-
-const Grid tail_down = {
-    "...........",
-    "...........",
-    "...........",
-    "...........",
-    "...........",
-    "BB.........",
-    "BGBB.......",
-    "BMGGBB.....",
-    ".BMMGGBB...",
-    "..BGMMMGBB.",
-    "...BGGGMMGB",
-    "....BGGGGMM",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    ".....BGGGGG",
-    "....BGGGGMM",
-    "...BGGGGMGB",
-    "..BGGMMMBB.",
-    ".BGGMGGB...",
-    "BMMMGBB....",
-    "BGGGB......",
-    "BGGB.......",
-    "BBB........",
-    "B..........",
+// The tail in its three poses side by side, one frame each: up, level and down.
+const Grid tails = {
+    "B.......... ........... ...........",
+    "BBB........ ........... ...........",
+    "BGGB....... B.......... ...........",
+    "BGGGB...... BBB........ ...........",
+    "BMMMGBB.... BGGB....... ...........",
+    ".BGGMGGB... BGGGB...... BB.........",
+    "..BGGMMMBB. BMMMGBB.... BGBB.......",
+    "...BGGGGMGB .BGGMGGB... BMGGBB.....",
+    "....BGGGGMM ..BGGMMMBB. .BMMGGBB...",
+    ".....BGGGGG ...BGGGGMGB ..BGMMMGBB.",
+    ".....BGGGGG ....BGGGGMM ...BGGGMMGB",
+    ".....BGGGGG .....BGGGGG ....BGGGGMM",
+    ".....BGGGGG .....BGGGGG .....BGGGGG",
+    "....BGGGGMM .....BGGGGG .....BGGGGG",
+    "...BGGGMMGB ....BGGGGMM .....BGGGGG",
+    "..BGMMMGBB. ...BGGGGMGB .....BGGGGG",
+    ".BMMGGBB... ..BGGMMMBB. ....BGGGGMM",
+    "BMGGBB..... .BGGMGGB... ...BGGGGMGB",
+    "BGBB....... BMMMGBB.... ..BGGMMMBB.",
+    "BB......... BGGGB...... .BGGMGGB...",
+    "........... BGGB....... BMMMGBB....",
+    "........... BBB........ BGGGB......",
+    "........... B.......... BGGB.......",
+    "........... ........... BBB........",
+    "........... ........... B..........",
 };
 
 } // namespace
 
 Picture draw_golden_fish()
 {
-    FishArt art{"YFISH",
-                25,
-                {scene_blue, {125, 97, 0}, {254, 191, 1}, {186, 140, 1}, {255, 255, 255}, {0, 0, 0}},
-                legend,
-                &body,
-                {&tail_up, &tail_level, &tail_down},
-                nullptr};
-    return draw_fish_strip(art);
+    return draw_fish_strip({.name = "YFISH", .height = 25, .colours = colours, .legend = legend, .body = &body, .tails = &tails});
 }

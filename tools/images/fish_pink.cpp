@@ -7,6 +7,8 @@ namespace {
 
 // Legend: . ground, P pink, D dark purple, L light pink, K black, W white.
 constexpr std::string_view legend = ".PDLKW";
+const std::vector<Rgb> colours = {scene_blue,      {209, 61, 194}, {128, 0, 128},
+                                  {255, 128, 255}, {0, 0, 0},      {255, 255, 255}};
 
 const Grid body = {
     "..........................................",
@@ -31,85 +33,33 @@ const Grid body = {
     "................DDDD......................",
 };
 
-const Grid tail_up = {
-    ".........",
-    ".........",
-    ".DDD.....",
-    ".DLPD....",
-    ".DLPPD...",
-    "..DLPPD..",
-    "..DLPPPD.",
-    "...DLPPPD",
-    "....DLPPD",
-    ".....DLPP",
-    ".....DLPP",
-    "....DLPPP",
-    "...DLPPPD",
-    "..DLPPDD.",
-    "..DLPD...",
-    "..DDD....",
-    ".........",
-    ".........",
-    ".........",
-    ".........",
-};
-
-const Grid tail_level = {
-    ".........",
-    ".........",
-    ".........",
-    ".........",
-    ".........",
-    "..DDD....",
-    "..DLPD...",
-    "..DLPPD..",
-    "...DLPPD.",
-    "...DLPPPD",
-    "....DLPPP",
-    "....DLPPP",
-    "...DLPPPD",
-    "...DLPPD.",
-    "..DLPPD..",
-    "..DLPD...",
-    "..DDD....",
-    ".........",
-    ".........",
-    ".........",
-};
-
-const Grid tail_down = {
-    ".........",
-    ".........",
-    ".........",
-    ".........",
-    ".........",
-    "..DDD....",
-    "..DLPD...",
-    "...DLPDD.",
-    "...DLPPPD",
-    "....DLPPP",
-    ".....DLPP",
-    ".....DLPP",
-    "....DLPPD",
-    "...DLPPPD",
-    "..DLPPPD.",
-    "..DLPPD..",
-    ".DLPPD...",
-    ".DLPD....",
-    ".DDD.....",
-    ".........",
+// The tail in its three poses side by side, one frame each: up, level and down.
+const Grid tails = {
+    "......... ......... .........",
+    "......... ......... .........",
+    ".DDD..... ......... .........",
+    ".DLPD.... ......... .........",
+    ".DLPPD... ......... .........",
+    "..DLPPD.. ..DDD.... ..DDD....",
+    "..DLPPPD. ..DLPD... ..DLPD...",
+    "...DLPPPD ..DLPPD.. ...DLPDD.",
+    "....DLPPD ...DLPPD. ...DLPPPD",
+    ".....DLPP ...DLPPPD ....DLPPP",
+    ".....DLPP ....DLPPP .....DLPP",
+    "....DLPPP ....DLPPP .....DLPP",
+    "...DLPPPD ...DLPPPD ....DLPPD",
+    "..DLPPDD. ...DLPPD. ...DLPPPD",
+    "..DLPD... ..DLPPD.. ..DLPPPD.",
+    "..DDD.... ..DLPD... ..DLPPD..",
+    "......... ..DDD.... .DLPPD...",
+    "......... ......... .DLPD....",
+    "......... ......... .DDD.....",
+    "......... ......... .........",
 };
 
 } // namespace
 
 Picture draw_pink_fish()
 {
-    FishArt art{"PFISH",
-                20,
-                {scene_blue, {209, 61, 194}, {128, 0, 128}, {255, 128, 255}, {0, 0, 0}, {255, 255, 255}},
-                legend,
-                &body,
-                {&tail_up, &tail_level, &tail_down},
-                nullptr};
-    return draw_fish_strip(art);
+    return draw_fish_strip({.name = "PFISH", .height = 20, .colours = colours, .legend = legend, .body = &body, .tails = &tails});
 }

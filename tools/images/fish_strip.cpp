@@ -25,9 +25,10 @@ Picture draw_fish_strip(const FishArt& art)
     check_fits(art, *art.body);
     for (int frame = 0; frame < 3; ++frame) {
         int left = frame * fish_frame_width;
-        check_fits(art, *art.tails[frame]);
+        Grid tail = grid_part(strip, *art.tails, 3, static_cast<size_t>(frame));
+        check_fits(art, tail);
         paint_grid(strip, left, 0, *art.body, art.legend);
-        paint_grid(strip, left, 0, *art.tails[frame], art.legend);
+        paint_grid(strip, left, 0, tail, art.legend);
     }
     if (art.frame0_overlay) {
         check_fits(art, *art.frame0_overlay);

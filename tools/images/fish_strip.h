@@ -3,7 +3,6 @@
 #pragma once
 #include "tools/images/picture.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +14,9 @@ struct FishArt {
     std::vector<Rgb> colours;
     std::string_view legend; // the character of colour i stands at position i
     const Grid* body;
-    std::array<const Grid*, 3> tails; // painted over the body's left columns, frame by frame
-    const Grid* frame0_overlay;       // drawn over frame 0 only (blanks keep the frame), or null
+    const Grid* tails;                  // the three tail poses side by side, one blank column
+                                        // apart, each painted over its frame's left columns
+    const Grid* frame0_overlay = nullptr; // drawn over frame 0 only (blanks keep the frame)
 };
 
 inline constexpr int fish_frame_width = 42;

@@ -51,3 +51,21 @@ void paint_grid(Picture& picture, int x, int y, const std::vector<std::string_vi
         }
     }
 }
+
+std::vector<std::string_view> grid_part(const Picture& picture, const std::vector<std::string_view>& rows,
+                                        size_t count, size_t index)
+{
+    std::vector<std::string_view> part;
+    for (std::string_view row : rows) {
+        size_t width = (row.size() + 1) / count - 1;
+        bool parted = row.size() == count * (width + 1) - 1;
+        for (size_t gap = width; parted && gap < row.size(); gap += width + 1) parted = row[gap] == ' ';
+        if (!parted) {
+            std::fprintf(stderr, "make_images: %s: a grid row is not %zu parts one blank apart\n",
+                         picture.name.c_str(), count);
+            std::exit(1);
+        }
+        part.push_back(row.substr(index * (width + 1), width));
+    }
+    return part;
+}

@@ -25,3 +25,9 @@ Picture mirrored_left_right(const Picture& picture, std::string name);
 // the legend is the colour index, and a blank leaves the pixel as it was.
 void paint_grid(Picture& picture, int x, int y, const std::vector<std::string_view>& rows,
                 std::string_view legend);
+
+// Part `index` of a grid whose rows hold `count` parts of one width side by side,
+// one blank column apart (a sprite's poses, a row of glyphs). A row of another
+// shape ends the program with a message naming the picture.
+std::vector<std::string_view> grid_part(const Picture& picture, const std::vector<std::string_view>& rows,
+                                        size_t count, size_t index);

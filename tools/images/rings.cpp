@@ -13,8 +13,7 @@ namespace {
 constexpr int centre_x = 320;
 constexpr int centre_y = 240;
 constexpr int band_half_width = 2;
-constexpr uint8_t white = 0;
-constexpr uint8_t black = 1;
+enum RingColour : uint8_t { white, black }; // the order of the picture's colour table
 
 bool in_band(int scaled_distance, int centre_b)
 {

@@ -13,10 +13,14 @@
 namespace {
 
 constexpr int channel_count = 8;
-constexpr int echo_volume = 16;
-constexpr int twin_volume = 22;
-constexpr uint8_t echo_panning = 0xc8;
-constexpr uint8_t twin_panning = 0xb0;
+// How the eighth channel plays the second lead voice: quieter than the lead and
+// panned aside.
+struct SecondVoiceMix {
+    int volume;
+    uint8_t panning;
+};
+constexpr SecondVoiceMix echo_mix{16, 0xc8};
+constexpr SecondVoiceMix twin_mix{22, 0xb0};
 
 // The patterns heard right before each appearance of pattern, the loop included.
 std::set<int> patterns_before(int pattern)
@@ -51,8 +55,8 @@ Track lead_before(const std::vector<PatternScore>& scores, int pattern)
 Track second_lead(const std::vector<PatternScore>& scores, int pattern)
 {
     const PatternScore& score = scores[static_cast<size_t>(pattern)];
-    if (score.second == SecondLead::third_above) return third_above(score.lead, twin_volume, twin_panning);
-    return echo_of(score.lead, lead_before(scores, pattern), echo_delay_rows, echo_volume, echo_panning);
+    if (score.second == SecondLead::third_above) return third_above(score.lead, twin_mix.volume, twin_mix.panning);
+    return echo_of(score.lead, lead_before(scores, pattern), echo_delay_rows, echo_mix.volume, echo_mix.panning);
 }
 
 void check_length(const Track& track, int rows, int pattern, const char* part)

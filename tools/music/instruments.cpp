@@ -36,69 +36,62 @@ XmSample looped(const char* name, LoopedSample made)
     return sample;
 }
 
-XmInstrument kick()
-{
-    XmInstrument instrument{"kick", {}, {}, {}, 0, one_shot("sine drop", kick_sample())};
-    instrument.sample.relative_note = 12;
-    instrument.sample.volume = 48;
-    return instrument;
-}
+// How an instrument plays its sample. A tone's sample is tuned from its cycle
+// length; a drum's, which has none, by its relative note.
+struct Voicing {
+    std::vector<XmEnvelopePoint> envelope = {};
+    int sustain_point = -1;
+    XmVibrato vibrato = {};
+    uint16_t fadeout = 0;
+    int cycle = 0;
+    int8_t relative_note = 0;
+    uint8_t volume = 64;
+    uint8_t panning = 128;
+};
 
-// The envelope ends the snare before it would run into the hat behind it.
-XmInstrument snare_hat()
+XmInstrument instrument(const char* name, XmSample sample, const Voicing& voicing)
 {
-    XmInstrument instrument{"snare / hat at 9-0C", {}, {}, {}, 0, one_shot("noise", snare_hat_sample())};
-    instrument.volume_envelope.points = {{0, 64}, {6, 64}, {8, 0}};
-    instrument.sample.relative_note = 12;
-    instrument.sample.volume = 46;
-    instrument.sample.panning = 136;
-    return instrument;
-}
-
-XmInstrument bass()
-{
-    XmInstrument instrument{"rubber bass", {}, {}, {}, 0x0c00, looped("saw, closing", bass_sample())};
-    instrument.volume_envelope.points = {{0, 64}, {6, 52}, {24, 44}};
-    instrument.volume_envelope.sustain_point = 2;
-    tune_to_cycle(instrument.sample, bass_cycle);
-    instrument.sample.volume = 34;
-    return instrument;
-}
-
-XmInstrument lead()
-{
-    XmInstrument instrument{"pulse lead", {}, {}, {0, 24, 3, 24}, 0x0800, looped("pulse, width swing", lead_sample())};
-    instrument.volume_envelope.points = {{0, 28}, {1, 64}, {10, 52}};
-    instrument.volume_envelope.sustain_point = 2;
-    tune_to_cycle(instrument.sample, lead_cycle);
-    instrument.sample.volume = 40;
-    instrument.sample.panning = 120;
-    return instrument;
-}
-
-XmInstrument pluck()
-{
-    XmInstrument instrument{"glass pluck", {}, {}, {}, 0, one_shot("decaying saw", pluck_sample())};
-    tune_to_cycle(instrument.sample, pluck_cycle);
-    instrument.sample.volume = 26;
-    instrument.sample.panning = 88;
-    return instrument;
-}
-
-XmInstrument pad(size_t length)
-{
-    XmInstrument instrument{"party pad", {}, {}, {}, 0x0300, looped("root fifth octave", pad_sample(length))};
-    instrument.volume_envelope.points = {{0, 0}, {14, 64}, {48, 56}};
-    instrument.volume_envelope.sustain_point = 2;
-    tune_to_cycle(instrument.sample, pad_cycle);
-    instrument.sample.volume = 30;
-    instrument.sample.panning = 168;
-    return instrument;
+    XmInstrument made{name, {}, {}, voicing.vibrato, voicing.fadeout, std::move(sample)};
+    made.volume_envelope.points = voicing.envelope;
+    made.volume_envelope.sustain_point = voicing.sustain_point;
+    if (voicing.cycle > 0) tune_to_cycle(made.sample, voicing.cycle);
+    else made.sample.relative_note = voicing.relative_note;
+    made.sample.volume = voicing.volume;
+    made.sample.panning = voicing.panning;
+    return made;
 }
 
 } // namespace
 
 std::vector<XmInstrument> make_instruments(size_t pad_length)
 {
-    return {kick(), snare_hat(), bass(), lead(), pluck(), pad(pad_length)};
+    return {
+        instrument("kick", one_shot("sine drop", kick_sample()), {.relative_note = 12, .volume = 48}),
+        // The envelope ends the snare before it would run into the hat behind it.
+        instrument("snare / hat at 9-0C", one_shot("noise", snare_hat_sample()),
+                   {.envelope = {{0, 64}, {6, 64}, {8, 0}}, .relative_note = 12, .volume = 46, .panning = 136}),
+        instrument("rubber bass", looped("saw, closing", bass_sample()),
+                   {.envelope = {{0, 64}, {6, 52}, {24, 44}},
+                    .sustain_point = 2,
+                    .fadeout = 0x0c00,
+                    .cycle = bass_cycle,
+                    .volume = 34}),
+        instrument("pulse lead", looped("pulse, width swing", lead_sample()),
+                   {.envelope = {{0, 28}, {1, 64}, {10, 52}},
+                    .sustain_point = 2,
+                    .vibrato = {0, 24, 3, 24},
+                    .fadeout = 0x0800,
+                    .cycle = lead_cycle,
+                    .volume = 40,
+                    .panning = 120}),
+        instrument("glass pluck", one_shot("decaying saw", pluck_sample()),
+                   {.cycle = pluck_cycle, .volume = 26, .panning = 88}),
+        instrument("party pad", looped("root fifth octave", pad_sample(pad_length)),
+                   {.envelope = {{0, 0}, {14, 64}, {48, 56}},
+                    .sustain_point = 2,
+                    .fadeout = 0x0300,
+                    .cycle = pad_cycle,
+                    .volume = 30,
+                    .panning = 168}),
+    };
 }

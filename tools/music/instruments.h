@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <vector>
 
-constexpr uint8_t kick_instrument = 1;
-constexpr uint8_t snare_hat_instrument = 2;
-constexpr uint8_t bass_instrument = 3;
-constexpr uint8_t lead_instrument = 4;
-constexpr uint8_t pluck_instrument = 5;
-constexpr uint8_t pad_instrument = 6;      // last: its sample takes the room that is left
+// Numbered from 1 in the module's order, which make_instruments keeps. The pad is
+// last: its sample takes the room that is left.
+enum InstrumentNumber : uint8_t {
+    kick_instrument = 1,
+    snare_hat_instrument,
+    bass_instrument,
+    lead_instrument,
+    pluck_instrument,
+    pad_instrument,
+};
 
 // The pad is given its sample length: the file size fits it.
 std::vector<XmInstrument> make_instruments(size_t pad_length);

@@ -69,6 +69,18 @@ XmCell second_voice_cell(const XmCell& lead, int note, int volume, uint8_t panni
             panning};
 }
 
+// A track played over the chords: the rhythm's steps one a row, and `set_cell`
+// writing the cell of every row whose step is not '.'.
+template <typename SetCell>
+Track chord_track(std::initializer_list<std::string_view> rhythm, const std::vector<ChordRow>& chords, SetCell set_cell)
+{
+    std::string steps = step_rows(rhythm, chords.size());
+    Track track(chords.size());
+    for (size_t row = 0; row < chords.size(); ++row)
+        if (steps[row] != '.') set_cell(track[row], steps[row], chords[row].chord);
+    return track;
+}
+
 } // namespace
 
 Track drum_track(std::initializer_list<std::string_view> bars, int rows, const DrumVoice& voice)
@@ -91,54 +103,37 @@ Track drum_track(std::initializer_list<std::string_view> bars, int rows, const D
 
 Track bass_line(std::initializer_list<std::string_view> rhythm, const std::vector<ChordRow>& chords)
 {
-    std::string steps = step_rows(rhythm, chords.size());
-    Track track(chords.size());
-    for (size_t row = 0; row < chords.size(); ++row) {
-        const Chord& chord = chords[row].chord;
+    return chord_track(rhythm, chords, [](XmCell& cell, char step, const Chord& chord) {
         int low = root_note(chord, note_number("E-1"));
-        char step = steps[row];
-        if (step == '.') continue;
-        if (step == '=') track[row].note = key_off_note;
-        else if (step == 'L') track[row] = {static_cast<uint8_t>(low), bass_instrument, 0, 0, 0};
-        else if (step == 'H') track[row] = {static_cast<uint8_t>(low + 12), bass_instrument, 0, 0, 0};
-        else if (step == 'F') track[row] = {static_cast<uint8_t>(low + chord.tones[2]), bass_instrument, 0, 0, 0};
+        if (step == '=') cell.note = key_off_note;
+        else if (step == 'L') cell = {static_cast<uint8_t>(low), bass_instrument, 0, 0, 0};
+        else if (step == 'H') cell = {static_cast<uint8_t>(low + 12), bass_instrument, 0, 0, 0};
+        else if (step == 'F') cell = {static_cast<uint8_t>(low + chord.tones[2]), bass_instrument, 0, 0, 0};
         else throw std::runtime_error(std::string("not a bass step: ") + step);
-    }
-    return track;
+    });
 }
 
 Track arp_line(std::initializer_list<std::string_view> rhythm, const std::vector<ChordRow>& chords)
 {
-    std::string steps = step_rows(rhythm, chords.size());
-    Track track(chords.size());
-    for (size_t row = 0; row < chords.size(); ++row) {
-        char step = steps[row];
-        if (step == '.') continue;
-        if (step == '=') track[row].note = key_off_note;
+    return chord_track(rhythm, chords, [](XmCell& cell, char step, const Chord& chord) {
+        if (step == '=') cell.note = key_off_note;
         else if (step >= '0' && step <= '6') {
-            int note = root_note(chords[row].chord, note_number("G-3")) + chord_tone(chords[row].chord, step - '0');
-            track[row] = {static_cast<uint8_t>(note), pluck_instrument, 0, 0, 0};
+            int note = root_note(chord, note_number("G-3")) + chord_tone(chord, step - '0');
+            cell = {static_cast<uint8_t>(note), pluck_instrument, 0, 0, 0};
         } else throw std::runtime_error(std::string("not an arpeggio step: ") + step);
-    }
-    return track;
+    });
 }
 
 Track chip_chord_line(std::initializer_list<std::string_view> rhythm, const std::vector<ChordRow>& chords)
 {
-    std::string steps = step_rows(rhythm, chords.size());
-    Track track(chords.size());
-    for (size_t row = 0; row < chords.size(); ++row) {
-        const Chord& chord = chords[row].chord;
-        char step = steps[row];
-        if (step == '.') continue;
-        track[row].effect = arpeggio_effect;
-        track[row].param = arpeggio_param(chord);
+    return chord_track(rhythm, chords, [](XmCell& cell, char step, const Chord& chord) {
+        cell.effect = arpeggio_effect;
+        cell.param = arpeggio_param(chord);
         if (step == 'a') {
-            track[row].note = root_note(chord, note_number("G-3"));
-            track[row].instrument = pluck_instrument;
+            cell.note = root_note(chord, note_number("G-3"));
+            cell.instrument = pluck_instrument;
         } else if (step != '-') throw std::runtime_error(std::string("not a chip chord step: ") + step);
-    }
-    return track;
+    });
 }
 
 Track pad_line(const std::vector<ChordRow>& chords)

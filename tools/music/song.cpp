@@ -66,181 +66,175 @@ constexpr std::string_view birthday_4b_end = "... ... ... ... ... ... ... ... ..
 constexpr std::string_view birthday_4b_again = "... ... ... ... ... ... ... ... ... ... === ... D-4 ... ... D-4";
 constexpr std::string_view birthday_4b_run = "... ... ... ... ... ... ... ... B-4 ... D-5 ... G-5 ... ... ===";
 
-// The first bar of our hook over Em C G D, shared by its call and its answer.
-constexpr std::string_view hook_call = "B-4 ... ... B-4 ... ... A-4 ... G-4 ... ... ... A-4 ... B-4 ...";
+// Our hook over Em C G D: its call, and the answer, which starts as the call does.
+constexpr std::string_view hook_first_bar = "B-4 ... ... B-4 ... ... A-4 ... G-4 ... ... ... A-4 ... B-4 ...";
+const std::initializer_list<std::string_view> hook_call = {
+    hook_first_bar,
+    "C-5 ... ... B-4 ... ... A-4 ... G-4 ... ... ... E-4 ... ... ===",
+    "D-4 ... G-4 ... B-4 ... D-5 ... ... ... B-4 ... D-5 ... E-5 ...",
+    "F#5 ... ... ... ... ... E-5 ... D-5 ... ... ... A-4 ... ... ==="};
+const std::initializer_list<std::string_view> hook_answer = {
+    hook_first_bar,
+    "E-5 ... ... D-5 ... ... C-5 ... B-4 ... ... ... G-4 ... ... ===",
+    "D-5 ... ... B-4 ... ... G-4 ... A-4 ... B-4 ... D-5 ... ... ...",
+    "E-5 ... ... D-5 ... ... C-5 ... A-4 ... ... ... F#4 ... === ..."};
+
+// A pattern as written: for each track its bars, which follow each other and repeat
+// until they fill the rows (see parts.h). The arpeggio channel plays either
+// arpeggios or chip chords.
+struct PatternSheet {
+    int rows = 64;
+    using Bars = std::initializer_list<std::string_view>;
+    Bars chords = {}, kick = {}, snare = {}, hat = {}, bass = {}, arp = {}, chip_chords = {}, lead = {};
+    SecondLead second = SecondLead::echo;
+};
+
+// Every pattern's tracks from its sheet, each with its own instrument and voice.
+PatternScore score_of(const PatternSheet& sheet)
+{
+    PatternScore score;
+    score.rows = sheet.rows;
+    auto chords = chord_rows(sheet.chords, score.rows);
+    score.kick = drum_track(sheet.kick, score.rows, kick_voice);
+    score.snare = drum_track(sheet.snare, score.rows, snare_voice);
+    score.hat = drum_track(sheet.hat, score.rows, hat_voice);
+    score.bass = bass_line(sheet.bass, chords);
+    score.arp = sheet.chip_chords.size() > 0 ? chip_chord_line(sheet.chip_chords, chords) : arp_line(sheet.arp, chords);
+    score.pad = pad_line(chords);
+    score.lead = parse_rows(sheet.lead, lead_instrument);
+    score.second = sheet.second;
+    return score;
+}
 
 PatternScore intro()
 {
-    PatternScore score;
-    score.rows = 70;
-    auto chords = chord_rows({"G", "Em", "C", "D", "D"}, score.rows);
-    score.kick = drum_track({rest, rest, "X.......X.......", four_floor, "X....."}, score.rows, kick_voice);
-    score.snare = drum_track({rest, rest, rest, "....x...4.5.6.7.", "7889XX"}, score.rows, snare_voice);
-    score.hat = drum_track({rest, "..2...2...3...3.", offbeat_hats, offbeat_hats, "..x..."}, score.rows, hat_voice);
-    score.bass = bass_line({rest, rest, held_bass, octave_bass, "L.H.LH"}, chords);
-    score.arp = arp_line({rolling_arp, rolling_arp, rolling_arp, rolling_arp, "0.2.4."}, chords);
+    PatternScore score = score_of({.rows = 70,
+                                   .chords = {"G", "Em", "C", "D", "D"},
+                                   .kick = {rest, rest, "X.......X.......", four_floor, "X....."},
+                                   .snare = {rest, rest, rest, "....x...4.5.6.7.", "7889XX"},
+                                   .hat = {rest, "..2...2...3...3.", offbeat_hats, offbeat_hats, "..x..."},
+                                   .bass = {rest, rest, held_bass, octave_bass, "L.H.LH"},
+                                   .arp = {rolling_arp, rolling_arp, rolling_arp, rolling_arp, "0.2.4."},
+                                   .lead = {quiet, quiet, quiet, quiet, "... ... D-4 ... ... D-4"}});
     ramp_volume(score.arp, 0, 63, 6, 26);
-    score.pad = pad_line(chords);
     ramp_volume(score.pad, 0, 48, 12, 30);
-    score.lead = parse_rows({quiet, quiet, quiet, quiet, "... ... D-4 ... ... D-4"}, lead_instrument);
     return score;
 }
 
 PatternScore verse_first_half()
 {
-    PatternScore score;
-    auto chords = chord_rows({"G", "D", "D", "G"}, score.rows);
-    score.kick = drum_track({four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat, backbeat, backbeat, backbeat_pickup}, score.rows, snare_voice);
-    score.hat = drum_track({offbeat_hats}, score.rows, hat_voice);
-    score.bass = bass_line({octave_bass}, chords);
-    score.arp = arp_line({rolling_arp}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({birthday_1a, birthday_1b, birthday_2a, birthday_2b}, lead_instrument);
-    return score;
+    return score_of({.chords = {"G", "D", "D", "G"},
+                     .kick = {four_floor},
+                     .snare = {backbeat, backbeat, backbeat, backbeat_pickup},
+                     .hat = {offbeat_hats},
+                     .bass = {octave_bass},
+                     .arp = {rolling_arp},
+                     .lead = {birthday_1a, birthday_1b, birthday_2a, birthday_2b}});
 }
 
 PatternScore verse_second_half()
 {
-    PatternScore score;
-    auto chords = chord_rows({"G", "C", "G D", "G"}, score.rows);
-    score.kick = drum_track({four_floor, four_floor, four_floor, four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat, backbeat, backbeat, snare_fill}, score.rows, snare_voice);
-    score.hat = drum_track({offbeat_hats, offbeat_hats, offbeat_hats, "..x...x...x....."}, score.rows, hat_voice);
-    score.bass = bass_line({octave_bass, octave_bass, octave_bass, octave_bass_run}, chords);
-    score.arp = arp_line({rolling_arp}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({birthday_3a, birthday_3b, birthday_4a, birthday_4b_end}, lead_instrument);
-    return score;
+    return score_of({.chords = {"G", "C", "G D", "G"},
+                     .kick = {four_floor, four_floor, four_floor, four_floor},
+                     .snare = {backbeat, backbeat, backbeat, snare_fill},
+                     .hat = {offbeat_hats, offbeat_hats, offbeat_hats, "..x...x...x....."},
+                     .bass = {octave_bass, octave_bass, octave_bass, octave_bass_run},
+                     .arp = {rolling_arp},
+                     .lead = {birthday_3a, birthday_3b, birthday_4a, birthday_4b_end}});
 }
 
 PatternScore hook(bool answer)
 {
-    PatternScore score;
-    auto chords = chord_rows({"Em", "C", "G", "D"}, score.rows);
-    score.kick = drum_track({four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat, backbeat, backbeat, answer ? snare_fill : backbeat}, score.rows, snare_voice);
-    score.hat = drum_track({busy_hats}, score.rows, hat_voice);
-    score.bass = bass_line({tresillo_bass}, chords);
-    score.arp = arp_line({wide_arp}, chords);
-    score.pad = pad_line(chords);
-    if (!answer)
-        score.lead = parse_rows({hook_call,
-                                 "C-5 ... ... B-4 ... ... A-4 ... G-4 ... ... ... E-4 ... ... ===",
-                                 "D-4 ... G-4 ... B-4 ... D-5 ... ... ... B-4 ... D-5 ... E-5 ...",
-                                 "F#5 ... ... ... ... ... E-5 ... D-5 ... ... ... A-4 ... ... ==="},
-                                lead_instrument);
-    else
-        score.lead = parse_rows({hook_call,
-                                 "E-5 ... ... D-5 ... ... C-5 ... B-4 ... ... ... G-4 ... ... ===",
-                                 "D-5 ... ... B-4 ... ... G-4 ... A-4 ... B-4 ... D-5 ... ... ...",
-                                 "E-5 ... ... D-5 ... ... C-5 ... A-4 ... ... ... F#4 ... === ..."},
-                                lead_instrument);
-    return score;
+    return score_of({.chords = {"Em", "C", "G", "D"},
+                     .kick = {four_floor},
+                     .snare = {backbeat, backbeat, backbeat, answer ? snare_fill : backbeat},
+                     .hat = {busy_hats},
+                     .bass = {tresillo_bass},
+                     .arp = {wide_arp},
+                     .lead = answer ? hook_answer : hook_call});
 }
 
 PatternScore breakdown()
 {
-    PatternScore score;
-    auto chords = chord_rows({"C", "D", "Em", "D"}, score.rows);
-    score.kick = drum_track({rest, rest, four_floor, four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({rest, rest, "........3...4...", snare_build}, score.rows, snare_voice);
-    score.hat = drum_track({"....g.......g...", "....g.......g...", offbeat_hats, offbeat_hats}, score.rows, hat_voice);
-    score.bass = bass_line({held_bass, held_bass, octave_bass, "L.H.L.H.L.H.LLLL"}, chords);
-    score.arp = arp_line({rolling_arp}, chords);
+    PatternScore score = score_of({.chords = {"C", "D", "Em", "D"},
+                                   .kick = {rest, rest, four_floor, four_floor},
+                                   .snare = {rest, rest, "........3...4...", snare_build},
+                                   .hat = {"....g.......g...", "....g.......g...", offbeat_hats, offbeat_hats},
+                                   .bass = {held_bass, held_bass, octave_bass, "L.H.L.H.L.H.LLLL"},
+                                   .arp = {rolling_arp},
+                                   .lead = {"E-5 ... ... ... ... ... ... ... D-5 ... ... ... C-5 ... ... ...",
+                                            "D-5 ... ... ... ... ... ... ... A-4 ... ... ... F#4 ... ... ...",
+                                            "G-4 ... ... ... B-4 ... ... ... E-5 ... ... ... D-5 ... ... ...",
+                                            "F#5 ... ... ... ... ... ... ... ... ... === ... D-4 ... ... D-4"}});
     ramp_volume(score.arp, 0, 63, 14, 26);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({"E-5 ... ... ... ... ... ... ... D-5 ... ... ... C-5 ... ... ...",
-                             "D-5 ... ... ... ... ... ... ... A-4 ... ... ... F#4 ... ... ...",
-                             "G-4 ... ... ... B-4 ... ... ... E-5 ... ... ... D-5 ... ... ...",
-                             "F#5 ... ... ... ... ... ... ... ... ... === ... D-4 ... ... D-4"},
-                            lead_instrument);
     return score;
 }
 
 PatternScore chorus_first_half()
 {
-    PatternScore score;
-    auto chords = chord_rows({"G", "D", "D", "G"}, score.rows);
-    score.kick = drum_track({four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat_pickup}, score.rows, snare_voice);
-    score.hat = drum_track({busy_hats}, score.rows, hat_voice);
-    score.bass = bass_line({galloping_bass}, chords);
-    score.arp = arp_line({sixteenth_arp}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({birthday_1a, birthday_1b, birthday_2a, birthday_2b}, lead_instrument);
-    score.second = SecondLead::third_above;
-    return score;
+    return score_of({.chords = {"G", "D", "D", "G"},
+                     .kick = {four_floor},
+                     .snare = {backbeat_pickup},
+                     .hat = {busy_hats},
+                     .bass = {galloping_bass},
+                     .arp = {sixteenth_arp},
+                     .lead = {birthday_1a, birthday_1b, birthday_2a, birthday_2b},
+                     .second = SecondLead::third_above});
 }
 
 PatternScore chorus_second_half(std::string_view last_bar, std::string_view last_snare)
 {
-    PatternScore score;
-    auto chords = chord_rows({"G", "C", "G D", "G"}, score.rows);
-    score.kick = drum_track({four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat_pickup, backbeat_pickup, backbeat_pickup, last_snare}, score.rows, snare_voice);
-    score.hat = drum_track({busy_hats}, score.rows, hat_voice);
-    score.bass = bass_line({galloping_bass, galloping_bass, galloping_bass, octave_bass_run}, chords);
-    score.arp = arp_line({sixteenth_arp}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({birthday_3a, birthday_3b, birthday_4a, last_bar}, lead_instrument);
-    score.second = SecondLead::third_above;
-    return score;
+    return score_of({.chords = {"G", "C", "G D", "G"},
+                     .kick = {four_floor},
+                     .snare = {backbeat_pickup, backbeat_pickup, backbeat_pickup, last_snare},
+                     .hat = {busy_hats},
+                     .bass = {galloping_bass, galloping_bass, galloping_bass, octave_bass_run},
+                     .arp = {sixteenth_arp},
+                     .lead = {birthday_3a, birthday_3b, birthday_4a, last_bar},
+                     .second = SecondLead::third_above});
 }
 
 PatternScore bridge()
 {
-    PatternScore score;
-    auto chords = chord_rows({"C", "D", "Bm", "Em"}, score.rows);
-    score.kick = drum_track({half_time_kick, half_time_kick_push}, score.rows, kick_voice);
-    score.snare = drum_track({half_time_snare, half_time_snare, half_time_snare, "........X.....gg"}, score.rows, snare_voice);
-    score.hat = drum_track({eighth_hats}, score.rows, hat_voice);
-    score.bass = bass_line({half_time_bass}, chords);
-    score.arp = chip_chord_line({chip_chords}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({"E-5 ... ... ... D-5 ... C-5 ... ... ... D-5 ... E-5 ... G-5 ...",
-                             "F#5~310 ... ... ... E-5 ... D-5 ... ... ... A-4 ... ... ... ... ===",
-                             "B-4 ... ... ... D-5 ... F#5 ... ... ... E-5 ... D-5 ... ... ...",
-                             "E-5 ... ... ... ... ... ... ... B-4 ... ... ... G-4 ... ... ==="},
-                            lead_instrument);
-    return score;
+    return score_of({.chords = {"C", "D", "Bm", "Em"},
+                     .kick = {half_time_kick, half_time_kick_push},
+                     .snare = {half_time_snare, half_time_snare, half_time_snare, "........X.....gg"},
+                     .hat = {eighth_hats},
+                     .bass = {half_time_bass},
+                     .chip_chords = {chip_chords},
+                     .lead = {"E-5 ... ... ... D-5 ... C-5 ... ... ... D-5 ... E-5 ... G-5 ...",
+                              "F#5~310 ... ... ... E-5 ... D-5 ... ... ... A-4 ... ... ... ... ===",
+                              "B-4 ... ... ... D-5 ... F#5 ... ... ... E-5 ... D-5 ... ... ...",
+                              "E-5 ... ... ... ... ... ... ... B-4 ... ... ... G-4 ... ... ==="}});
 }
 
 PatternScore bridge_rising()
 {
-    PatternScore score;
-    auto chords = chord_rows({"Am", "Bm", "C", "D"}, score.rows);
-    score.kick = drum_track({half_time_kick, half_time_kick_push, four_floor, four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({half_time_snare, half_time_snare, backbeat, snare_build}, score.rows, snare_voice);
-    score.hat = drum_track({eighth_hats, eighth_hats, busy_hats, busy_hats}, score.rows, hat_voice);
-    score.bass = bass_line({half_time_bass, half_time_bass, octave_bass, octave_bass_run}, chords);
-    score.arp = chip_chord_line({chip_chords}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({"C-5 ... ... ... E-5 ... A-5 ... ... ... G-5 ... E-5 ... ... ...",
-                             "D-5 ... ... ... F#5 ... B-5 ... ... ... A-5 ... F#5 ... ... ...",
-                             "E-5 ... ... ... G-5 ... C-6 ... ... ... B-5 ... G-5 ... ... ...",
-                             "A-5 ... ... ... ... ... F#5 ... ... ... D-5 ... ... ... A-4 ..."},
-                            lead_instrument);
-    return score;
+    return score_of({.chords = {"Am", "Bm", "C", "D"},
+                     .kick = {half_time_kick, half_time_kick_push, four_floor, four_floor},
+                     .snare = {half_time_snare, half_time_snare, backbeat, snare_build},
+                     .hat = {eighth_hats, eighth_hats, busy_hats, busy_hats},
+                     .bass = {half_time_bass, half_time_bass, octave_bass, octave_bass_run},
+                     .chip_chords = {chip_chords},
+                     .lead = {"C-5 ... ... ... E-5 ... A-5 ... ... ... G-5 ... E-5 ... ... ...",
+                              "D-5 ... ... ... F#5 ... B-5 ... ... ... A-5 ... F#5 ... ... ...",
+                              "E-5 ... ... ... G-5 ... C-6 ... ... ... B-5 ... G-5 ... ... ...",
+                              "A-5 ... ... ... ... ... F#5 ... ... ... D-5 ... ... ... A-4 ..."}});
 }
 
 // Ends as the intro ends, so that the loop enters the verse as the intro does.
 PatternScore turnaround()
 {
-    PatternScore score;
-    auto chords = chord_rows({"G", "Em", "C", "D"}, score.rows);
-    score.kick = drum_track({four_floor}, score.rows, kick_voice);
-    score.snare = drum_track({backbeat, backbeat, backbeat, "....x...4.5.78XX"}, score.rows, snare_voice);
-    score.hat = drum_track({offbeat_hats}, score.rows, hat_voice);
-    score.bass = bass_line({tresillo_bass, tresillo_bass, tresillo_bass, octave_bass}, chords);
-    score.arp = arp_line({wide_arp, wide_arp, wide_arp, rolling_arp}, chords);
-    score.pad = pad_line(chords);
-    score.lead = parse_rows({"D-5 ... ... B-4 ... ... G-4 ... B-4 ... ... ... D-5 ... E-5 ...",
-                             "E-5 ... ... D-5 ... ... B-4 ... G-4 ... ... ... ... ... ... ===",
-                             "C-5 ... ... B-4 ... ... A-4 ... G-4 ... ... ... E-4 ... G-4 ...",
-                             "A-4 ... ... ... ... ... ... ... F#4 ... === ... D-4 ... ... D-4"},
-                            lead_instrument);
-    return score;
+    return score_of({.chords = {"G", "Em", "C", "D"},
+                     .kick = {four_floor},
+                     .snare = {backbeat, backbeat, backbeat, "....x...4.5.78XX"},
+                     .hat = {offbeat_hats},
+                     .bass = {tresillo_bass, tresillo_bass, tresillo_bass, octave_bass},
+                     .arp = {wide_arp, wide_arp, wide_arp, rolling_arp},
+                     .lead = {"D-5 ... ... B-4 ... ... G-4 ... B-4 ... ... ... D-5 ... E-5 ...",
+                              "E-5 ... ... D-5 ... ... B-4 ... G-4 ... ... ... ... ... ... ===",
+                              "C-5 ... ... B-4 ... ... A-4 ... G-4 ... ... ... E-4 ... G-4 ...",
+                              "A-4 ... ... ... ... ... ... ... F#4 ... === ... D-4 ... ... D-4"}});
 }
 
 } // namespace
