@@ -2,7 +2,7 @@
 #include "display/display.h"
 #include "effects/waves.h"
 
-#include "platform/soft/simd.h"
+#include "platform/shared/soft/simd.h"
 
 #include <cstring>
 

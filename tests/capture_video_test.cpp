@@ -6,7 +6,7 @@
 #include "capture/video_pictures.h"
 #include "capture/y4m_frames.h"
 #include "capture_fixture.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 
 #include <chrono>
 #include <cmath>

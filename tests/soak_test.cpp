@@ -18,7 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 #include "seam/headless_faults.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_device.h"
-#include "platform/end_latch.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
-#include "platform/message_queue.h"
+#include "platform/shared/end_latch.h"
+#include "platform/shared/message_queue.h"
 
 #include <cstdio>
 #include <unistd.h>
