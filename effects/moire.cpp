@@ -36,13 +36,11 @@ void add_window_2(const RingCorner& corner)
         return;
     }
     if (window_fits(corner)) {
-        for (int32_t r = 0; r < moire_height; ++r) {
-            uint8_t* target = back + static_cast<size_t>(moire_top + r) * back_pitch + moire_left;
-            const uint8_t* source = ring + static_cast<size_t>(corner.row + r) * ring_pitch + corner.column;
-            // Each pixel wraps on its own: with the usual 0 and 64 no carry would cross
-            // anyway, but after a lost surface the window may still hold other values.
-            add_bytes(target, source, moire_width);
-        }
+        // Each pixel wraps on its own: with the usual 0 and 64 no carry would cross
+        // anyway, but after a lost surface the window may still hold other values.
+        add_bytes({back + static_cast<size_t>(moire_top) * back_pitch + moire_left, back_pitch,
+                   ring + static_cast<size_t>(corner.row) * ring_pitch + corner.column, ring_pitch, moire_width,
+                   moire_height});
     }
     unlock_surface(display.ring_surface);
     unlock_surface(display.back_buffer);

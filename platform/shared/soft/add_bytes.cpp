@@ -1,6 +1,7 @@
 #include "platform/shared/soft/add_bytes.h"
 #include "platform/shared/soft/simd.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -14,37 +15,37 @@ void add_tail(uint8_t* target, const uint8_t* source, int32_t from, int32_t coun
 #if defined(__SSE2__)
 #if defined(MARIVANE_AVX2)
 // Thirty-two bytes a step where the processor has AVX2.
-__attribute__((target("avx2"))) void add_bytes_32(uint8_t* target, const uint8_t* source, int32_t count)
+__attribute__((target("avx2"))) void add_row_32(uint8_t* target, const uint8_t* source, int32_t count)
 {
-    int32_t k = 0;
-    for (; k + 32 <= count; k += 32) {
+    const int32_t whole = count & ~31;
+    for (int32_t k = 0; k < whole; k += 32) {
         const __m256i added = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + k));
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + k));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + k), _mm256_add_epi8(pixels, added));
     }
-    add_tail(target, source, k, count);
+    add_tail(target, source, whole, count);
 }
 #endif
 
 // Sixteen bytes a step, SSE2's bytewise add. Adding a zero changes nothing, so runs
 // without a value need no test.
-void add_bytes_16(uint8_t* target, const uint8_t* source, int32_t count)
+void add_row_16(uint8_t* target, const uint8_t* source, int32_t count)
 {
-    int32_t k = 0;
-    for (; k + 16 <= count; k += 16) {
+    const int32_t whole = count & ~15;
+    for (int32_t k = 0; k < whole; k += 16) {
         const __m128i added = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k));
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), _mm_add_epi8(pixels, added));
     }
-    add_tail(target, source, k, count);
+    add_tail(target, source, whole, count);
 }
 #elif defined(MARIVANE_NEON)
 // Sixteen bytes a step, NEON's bytewise add.
-void add_bytes_16(uint8_t* target, const uint8_t* source, int32_t count)
+void add_row_16(uint8_t* target, const uint8_t* source, int32_t count)
 {
-    int32_t k = 0;
-    for (; k + 16 <= count; k += 16) vst1q_u8(target + k, vaddq_u8(vld1q_u8(target + k), vld1q_u8(source + k)));
-    add_tail(target, source, k, count);
+    const int32_t whole = count & ~15;
+    for (int32_t k = 0; k < whole; k += 16) vst1q_u8(target + k, vaddq_u8(vld1q_u8(target + k), vld1q_u8(source + k)));
+    add_tail(target, source, whole, count);
 }
 #else
 constexpr int32_t word_bytes = 8;
@@ -58,10 +59,10 @@ uint64_t add_word(uint64_t pixels, uint64_t added)
     return ((pixels & low_seven_bits) + (added & low_seven_bits)) ^ ((pixels ^ added) & high_bits);
 }
 
-void add_bytes_words(uint8_t* target, const uint8_t* source, int32_t count)
+void add_row_words(uint8_t* target, const uint8_t* source, int32_t count)
 {
-    int32_t k = 0;
-    for (; k + word_bytes <= count; k += word_bytes) {
+    const int32_t whole = count & ~(word_bytes - 1);
+    for (int32_t k = 0; k < whole; k += word_bytes) {
         uint64_t added;
         std::memcpy(&added, source + k, word_bytes);
         if (added == 0) continue; // runs of background are common
@@ -70,20 +71,29 @@ void add_bytes_words(uint8_t* target, const uint8_t* source, int32_t count)
         pixels = add_word(pixels, added);
         std::memcpy(target + k, &pixels, word_bytes);
     }
-    add_tail(target, source, k, count);
+    add_tail(target, source, whole, count);
 }
 #endif
 
+// The rows of a block, the processor asked once for the whole of it.
+template <void (*add_row)(uint8_t*, const uint8_t*, int32_t)>
+void add_rows(const BytesBlock& block)
+{
+    for (int32_t r = 0; r < block.height; ++r)
+        add_row(block.target + static_cast<size_t>(r) * block.target_pitch,
+                block.source + static_cast<size_t>(r) * block.source_pitch, block.width);
+}
+
 } // namespace
 
-void add_bytes(uint8_t* target, const uint8_t* source, int32_t count)
+void add_bytes(const BytesBlock& block)
 {
 #if defined(MARIVANE_AVX2)
-    if (has_avx2()) return add_bytes_32(target, source, count);
+    if (has_avx2()) return add_rows<add_row_32>(block);
 #endif
 #if defined(__SSE2__) || defined(MARIVANE_NEON)
-    add_bytes_16(target, source, count);
+    add_rows<add_row_16>(block);
 #else
-    add_bytes_words(target, source, count);
+    add_rows<add_row_words>(block);
 #endif
 }
