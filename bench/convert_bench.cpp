@@ -7,7 +7,7 @@
 #include "bench/floor.h"
 #include "bench/sdl_peer.h"
 #include "display/display.h"
-#include "platform/soft/convert.h"
+#include "platform/shared/soft/convert.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

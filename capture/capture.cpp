@@ -18,7 +18,7 @@
 #include "platform/i_stop_signal.h"
 #include "platform/i_system.h"
 #include "platform/path_text.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 # The intro's own code, which every build of it shares (the desktop's and the page's):
-# it calls only the platform layer's functions.
+# it calls only the platform layer's functions (platform/shared/ is linked beside it).
 set(marivane_intro_sources
   app/ending.cpp
   app/frame.cpp
@@ -21,11 +21,4 @@ set(marivane_intro_sources
   effects/waves.cpp
   effects/writer.cpp
   music/music.cpp
-  platform/end_latch.cpp
-  platform/message_queue.cpp
-  platform/pacing/pacer.cpp
-  platform/pacing/refresh_probe.cpp
-  platform/random.cpp
-  platform/resource.cpp
-  platform/soft/surface.cpp
 )

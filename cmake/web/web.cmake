@@ -11,23 +11,25 @@ endif()
 # The resources, embedded by the build machine's own embedder.
 add_subdirectory(resources)
 
+# libxmp, which mixes the music (platform/shared/sound/).
+add_library(marivane_xmp INTERFACE)
+target_include_directories(marivane_xmp INTERFACE ${MARIVANE_WEB_XMP}/include)
+target_link_libraries(marivane_xmp INTERFACE ${MARIVANE_WEB_XMP}/lib/libxmp.a)
+
+# The platform layer: the shared code and the page's port (with the POSIX temporary
+# files, on emscripten's file system), only what the page's programs take of them.
+add_subdirectory(${PROJECT_SOURCE_DIR}/platform/shared ${CMAKE_BINARY_DIR}/platform/shared EXCLUDE_FROM_ALL)
+add_subdirectory(${PROJECT_SOURCE_DIR}/platform/posix ${CMAKE_BINARY_DIR}/platform/posix EXCLUDE_FROM_ALL)
+add_subdirectory(${PROJECT_SOURCE_DIR}/platform/web ${CMAKE_BINARY_DIR}/platform/web)
+
+# The page's start and end screens and its entry are the intro's own (app/).
 add_executable(marivane_web
   ${marivane_intro_sources}
-  platform/posix/temp_file_posix.cpp
-  platform/soft/surface_plain.cpp
-  platform/web/end_request_web.cpp
-  platform/web/frame_clock_web.cpp
-  platform/web/resource_web.cpp
-  platform/web/sound_web.cpp
-  platform/web/system_web.cpp
-  platform/web/timer_web.cpp
-  platform/web/video_web.cpp
-  platform/web/window_web.cpp
-  platform/web/main_web.cpp
-  platform/web/screens.cpp
+  app/main_web.cpp
+  app/page_screens.cpp
 )
 target_include_directories(marivane_web PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(marivane_web PRIVATE marivane_resources)
+target_link_libraries(marivane_web PRIVATE marivane_platform_web marivane_platform_shared marivane_resources)
 # The message loop blocks; asyncify lets it wait for the display's refresh and
 # the page's events. The memory never grows, so the canvas's view of it stays valid.
 set(web_link_options
@@ -42,9 +44,8 @@ set_target_properties(marivane_web PROPERTIES OUTPUT_NAME marivane SUFFIX .js)
 
 # The music player: libxmp as a wasm instance of its own for the audio worklet,
 # with no JavaScript runtime around it.
-add_executable(marivane_player platform/web/player_wasm.cpp platform/sound/module_mix.cpp)
-target_include_directories(marivane_player PRIVATE ${PROJECT_SOURCE_DIR} ${MARIVANE_WEB_XMP}/include)
-target_link_libraries(marivane_player PRIVATE ${MARIVANE_WEB_XMP}/lib/libxmp.a)
+add_executable(marivane_player platform/web/player_wasm.cpp)
+target_link_libraries(marivane_player PRIVATE marivane_module_mix)
 target_link_options(marivane_player PRIVATE
   -sSTANDALONE_WASM=1 --no-entry -sFILESYSTEM=0
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=65536)

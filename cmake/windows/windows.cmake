@@ -1,13 +1,7 @@
 # The Windows build (cross-compiled with mingw-w64: the presets win64 and win32,
-# which ./build-windows runs): Windows services in place of the POSIX ones,
+# which ./build-windows runs; the ports are platform/win32/ and platform/sdl/),
 # self-contained executables, version information in both and the icon in the
 # intro's (program.rc.in), and the zip (package.cmake).
-
-# The SDL backend asks for libX11 (loaded at run time, through SDL, on X only);
-# Windows has none, and the backend's X parts are replaced below.
-if(NOT TARGET X11::X11)
-  add_library(X11::X11 INTERFACE IMPORTED)
-endif()
 
 enable_language(RC)
 # libxmp is linked statically; without this its header asks for the DLL's imports.
@@ -22,28 +16,6 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 add_link_options(-Wl,--no-insert-timestamp)
 
 function(marivane_windows_targets)
-  target_sources(marivane_core PRIVATE
-    ${PROJECT_SOURCE_DIR}/platform/win32/errno_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/temp_files_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/text_win32.cpp)
-  # The SDL backend's parts for X11 and POSIX signals have Windows counterparts (the end
-  # from the signal watcher has no use there, nor pixels of our own in an X visual).
-  get_target_property(sdl_sources marivane_platform_sdl SOURCES)
-  foreach(replaced renderer_choice_sdl.cpp display_loss_sdl.cpp end_request_sdl.cpp message_box_sdl.cpp
-                   box_colours_sdl.cpp end_signals.cpp end_at_once.cpp x_pixels_sdl.cpp startup_notice_sdl.cpp)
-    list(FILTER sdl_sources EXCLUDE REGEX "/${replaced}$")
-  endforeach()
-  set_property(TARGET marivane_platform_sdl PROPERTY SOURCES ${sdl_sources})
-  target_sources(marivane_platform_sdl PRIVATE
-    ${PROJECT_SOURCE_DIR}/platform/win32/display_loss_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/end_request_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/message_box_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/renderer_choice_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/sdl_start_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/session_end_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/startup_notice_win32.cpp
-    ${PROJECT_SOURCE_DIR}/platform/win32/x_pixels_win32.cpp)
-
   # The fish marks the program to start with a double click; the capture tool is
   # started from a command prompt and keeps the console program's icon.
   marivane_program_resources(marivane "Marivane demo intro" ${PROJECT_SOURCE_DIR}/resources/icon.ico)

@@ -1,7 +1,7 @@
 // End requests on the headless backend: none come from the system. A scripted
 // msg_end_request stands for one in the message loop, and a test may latch one for
 // the waits outside it. The pause passes in virtual time.
-#include "platform/end_latch.h"
+#include "platform/shared/end_latch.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_end.h"
 #include "platform/i_end_request.h"

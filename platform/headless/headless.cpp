@@ -1,11 +1,11 @@
 // The headless backend: window, messages, presentation and clocks without a display.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_device.h"
-#include "platform/end_latch.h"
 #include "platform/i_system.h"
 #include "platform/i_timer.h"
 #include "platform/i_video.h"
-#include "platform/message_queue.h"
+#include "platform/shared/end_latch.h"
+#include "platform/shared/message_queue.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -82,7 +82,7 @@ void headless_post_after(uint32_t after_presents, Message message)
 
 uint64_t headless_elapsed_ms()
 {
-    return headless.slept_ms + headless.extra_ms + frame_time(headless.presents, 1000, headless.rate);
+    return headless.slept_ms + headless_device_added_ms() + frame_time(headless.presents, 1000, headless.rate);
 }
 
 void i_set_window_mode(WindowMode mode)
@@ -92,7 +92,7 @@ void i_set_window_mode(WindowMode mode)
 
 bool i_create_window(const char*, const IconPixels*)
 {
-    ++headless.windows_asked;
+    headless_device_note_window();
     if (!headless_device_makes_window()) return false;
     headless.window_exists = true;
     return true;
@@ -143,8 +143,7 @@ void i_post_message(Message message)
 
 void i_message_box(const char* caption, const char* text)
 {
-    ++headless.message_boxes;
-    headless.last_message_box = text;
+    headless_device_note_box(text);
     if (!headless.quiet) std::fprintf(stderr, "%s: %s: %s\n", i_program_name(), caption, text);
 }
 
@@ -164,7 +163,7 @@ void i_video_release() {}
 
 uint32_t i_tick_count()
 {
-    uint64_t ms = static_cast<uint64_t>(headless.start_time) * 1000 + headless_elapsed_ms() + headless.tick_offset;
+    uint64_t ms = static_cast<uint64_t>(headless.start_time) * 1000 + headless_elapsed_ms() + headless_device_counter_shift();
     return static_cast<uint32_t>(ms);
 }
 

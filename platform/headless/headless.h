@@ -7,7 +7,6 @@
 #include "platform/i_window.h"
 
 #include <cstdint>
-#include <string>
 
 // Called after every present with its 1-based index, the visible pixels and palette.
 using PresentHook = void (*)(uint32_t index, const Surface& shown, const Palette& palette, void* user);
@@ -17,19 +16,14 @@ struct HeadlessState {
     // clocks, its samples and the capture's outputs read.
     FrameRate rate;
     int64_t start_time = 0;      // the wall clock at program start, seconds since 1970
-    uint32_t tick_offset = 0;    // added to the millisecond counter (to test its wrap)
     uint64_t slept_ms = 0;       // virtual time spent in sleeps
-    uint64_t extra_ms = 0;       // virtual time added by a test
     uint32_t presents = 0;
     bool window_exists = false;
     bool window_shown = false;
-    uint32_t message_boxes = 0;
-    std::string last_message_box;
     PresentHook present_hook = nullptr;
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
     WindowMode window_mode = window_full_screen;
-    uint32_t windows_asked = 0;   // calls of i_create_window
 };
 
 extern HeadlessState headless;
@@ -38,6 +32,6 @@ extern HeadlessState headless;
 void headless_reset();
 // Delivers `message` once `after_presents` frames have been presented.
 void headless_post_after(uint32_t after_presents, Message message);
-// Virtual milliseconds since program start: the time slept and added, plus the
+// Virtual milliseconds since program start: the time slept and the device's, plus the
 // frame_time of the frames shown at the display's rate.
 uint64_t headless_elapsed_ms();

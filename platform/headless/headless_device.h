@@ -14,5 +14,12 @@ bool headless_device_makes_window();
 DrawResult headless_device_step(VideoStep step);
 // Whether the program was built with the resource of that name.
 bool headless_device_has_resource(const char* name);
+// Virtual milliseconds the device's clock runs ahead of the time slept and presented.
+uint64_t headless_device_added_ms();
+// Added to the millisecond counter (so that its wrap can be met).
+uint32_t headless_device_counter_shift();
+// The backend was asked for a window, or showed a failure box with `text`.
+void headless_device_note_window();
+void headless_device_note_box(const char* text);
 // A fresh process's device, as headless_reset leaves it (the resources stay as they are).
 void headless_device_reset();

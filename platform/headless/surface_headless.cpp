@@ -1,7 +1,7 @@
 // The surfaces of the headless backend: the software ones, behind the virtual
 // device, which may answer still-drawing or refuse to restore a surface.
 #include "platform/headless/headless_device.h"
-#include "platform/soft/soft_surface.h"
+#include "platform/shared/soft/soft_surface.h"
 
 namespace {
 

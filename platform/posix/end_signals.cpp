@@ -3,11 +3,11 @@
 // the wait. A signal that reports a fault of the program removes the temporary
 // files and then has its way.
 #include "platform/posix/end_signals.h"
-#include "platform/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/posix/end_signal_list.h"
 #include "platform/posix/fault_signals.h"
 #include "platform/posix/write_signals.h"
+#include "platform/shared/end_latch.h"
 
 #include <cerrno>
 #include <csignal>

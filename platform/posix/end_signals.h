@@ -2,7 +2,7 @@
 #pragma once
 
 // Installs the handlers: every signal whose default would end the process latches
-// an end request (platform/end_latch.h), but for the faults (SEGV, BUS, FPE, ILL,
+// an end request (platform/shared/end_latch.h), but for the faults (SEGV, BUS, FPE, ILL,
 // ABRT, TRAP, SYS), which remove the temporary files and then end it as they would have.
 void catch_end_signals();
 // Readable for good once an end signal was caught: the handler writes to it and

@@ -3,8 +3,8 @@
 // RENAME_NOREPLACE where nothing may be replaced, else link and unlink, which fail
 // alike when the name is taken.
 #include "platform/i_output_file.h"
-#include "platform/staged_file.h"
 #include "platform/posix/temp_files_posix.h"
+#include "platform/shared/staged_file.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // The audio output through SDL2: a queue on the default device, which SDL plays
 // from its own thread.
 #include "platform/i_audio.h"
-#include "platform/posix/quiet_stderr.h"
+#include "platform/shared/quiet_stderr.h"
 
 #include <SDL.h>
 

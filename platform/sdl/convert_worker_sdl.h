@@ -3,7 +3,7 @@
 // other. Started only for screens where a frame is worth it; without it (no thread to
 // be had) the same bands are converted in turn by the caller.
 #pragma once
-#include "platform/soft/convert_scaled.h"
+#include "platform/shared/soft/convert_scaled.h"
 
 struct ConvertJob {
     const uint8_t* indices = nullptr;

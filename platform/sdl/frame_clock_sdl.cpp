@@ -3,9 +3,9 @@
 // have changed. With MARIVANE_PRESENT_STATS=1 a line with the counted presents goes to
 // standard error at exit, for measuring the frame rate of the real program.
 #include "platform/sdl/frame_clock_sdl.h"
-#include "platform/pacing/pacer.h"
-#include "platform/pacing/present_stats.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/pacing/pacer.h"
+#include "platform/shared/pacing/present_stats.h"
 
 #include <chrono>
 #include <cstdio>

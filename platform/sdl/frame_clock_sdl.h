@@ -1,4 +1,4 @@
-// The 60 Hz frame clock on SDL's display (the pacing itself: platform/pacing/pacer.h).
+// The 60 Hz frame clock on SDL's display (the pacing itself: platform/shared/pacing/pacer.h).
 #pragma once
 
 // Reads the display's refresh and whether the renderer's presents wait for it, and

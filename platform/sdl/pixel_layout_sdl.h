@@ -1,6 +1,6 @@
 // A screen format as SDL describes it, as the conversion packs its pixels.
 #pragma once
-#include "platform/soft/convert_scaled.h"
+#include "platform/shared/soft/convert_scaled.h"
 
 #include <SDL.h>
 

@@ -1,10 +1,10 @@
 #include "platform/sdl/present_texture_sdl.h"
-#include "platform/soft/convert.h"
-#include "platform/soft/convert_scaled.h"
 #include "platform/sdl/pixel_layout_sdl.h"
 #include "platform/sdl/present_window_sdl.h"
-#include "platform/sdl/renderer_choice_sdl.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/soft/convert.h"
+#include "platform/shared/soft/convert_scaled.h"
 
 SDL_Renderer* sdl_renderer = nullptr;
 

@@ -1,10 +1,10 @@
 #include "platform/sdl/present_window_sdl.h"
-#include "platform/soft/changed_areas.h"
-#include "platform/soft/convert_scaled.h"
 #include "platform/sdl/convert_worker_sdl.h"
+#include "platform/sdl/own_pixels.h"
 #include "platform/sdl/pixel_layout_sdl.h"
 #include "platform/sdl/sdl_state.h"
-#include "platform/sdl/x_pixels_sdl.h"
+#include "platform/shared/soft/changed_areas.h"
+#include "platform/shared/soft/convert_scaled.h"
 
 #include <algorithm>
 #include <atomic>

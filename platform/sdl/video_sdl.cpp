@@ -7,12 +7,12 @@
 // present does not wait.
 #include "platform/i_video.h"
 #include "platform/sdl/frame_clock_sdl.h"
+#include "platform/sdl/own_pixels.h"
 #include "platform/sdl/present_texture_sdl.h"
 #include "platform/sdl/present_window_sdl.h"
-#include "platform/sdl/renderer_choice_sdl.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/video_sdl.h"
-#include "platform/sdl/x_pixels_sdl.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // End requests on the page: a page gets no signals and loses no display; closing
 // the tab ends everything with it, so nothing ever latches one. The start-up pause
 // passes on the page's clocks.
-#include "platform/end_latch.h"
+#include "platform/shared/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/i_timer.h"
 

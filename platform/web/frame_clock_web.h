@@ -1,10 +1,10 @@
-// The 60 Hz frame clock on the page (the pacing itself: platform/pacing/pacer.h). The
+// The 60 Hz frame clock on the page (the pacing itself: platform/shared/pacing/pacer.h). The
 // browser calls back once per display refresh (requestAnimationFrame) and says
 // nothing of the display's rate, so the first callbacks measure it; from then on
 // each callback is a present that waited for the refresh: the frame shown on it
 // either stays for the next refresh too, or the next frame follows.
 #pragma once
-#include "platform/pacing/pacer.h"
+#include "platform/shared/pacing/pacer.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // audio worklet, so that the music is mixed on the audio thread and keeps playing
 // while the page gets no frames. It is libxmp with the volume rule of the desktop's
 // sound system; the worklet calls these functions and nothing else.
-#include "platform/sound/module_mix.h"
+#include "platform/shared/sound/module_mix.h"
 
 #include <emscripten.h>
 #include <xmp.h>

@@ -3,7 +3,7 @@
 // the focus) become the intro's messages. Waiting for a message hands the page back to the
 // browser until an event comes.
 #include "platform/i_window.h"
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,8 +1,8 @@
 // The display on Windows belongs to the system itself: there is no server whose
 // connection could be lost, so only a loss noted from outside counts.
-#include "platform/sdl/display_loss_sdl.h"
-#include "platform/end_latch.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/i_end_request.h"
+#include "platform/shared/end_latch.h"
 
 #include <atomic>
 

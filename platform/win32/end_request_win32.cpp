@@ -3,10 +3,11 @@
 // and shutdown the system ends the process as soon as the handler returns, so the
 // handler, on a thread the system made for it, holds on until the program has gone
 // through its release (or the system's five seconds are nearly up).
-#include "platform/end_latch.h"
+#include "platform/shared/end_latch.h"
 #include "platform/i_end_request.h"
 #include "platform/i_sound.h"
-#include "platform/sdl/end_request_sdl.h"
+#include "platform/sdl/end_watch.h"
+#include "platform/sdl/wake_event_sdl.h"
 #include "platform/win32/end_request_win32.h"
 
 #include <SDL.h>

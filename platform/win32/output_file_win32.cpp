@@ -3,7 +3,7 @@
 // A staged file takes its name with MoveFileExW, which replaces a file there only
 // with MOVEFILE_REPLACE_EXISTING.
 #include "platform/i_output_file.h"
-#include "platform/staged_file.h"
+#include "platform/shared/staged_file.h"
 #include "platform/win32/errno_win32.h"
 #include "platform/win32/text_win32.h"
 

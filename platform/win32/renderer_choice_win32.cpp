@@ -1,6 +1,6 @@
 // The renderer questions on Windows: Direct3D is there on every system, the desktop
 // always has its window manager, and there is no X server to raise protocol errors.
-#include "platform/sdl/renderer_choice_sdl.h"
+#include "platform/sdl/renderer_choice.h"
 
 bool graphics_card_likely()
 {

@@ -1,5 +1,5 @@
 // Windows ends a launch's busy pointer itself once the program's window takes input.
-#include "platform/sdl/startup_notice_sdl.h"
+#include "platform/sdl/startup_notice.h"
 
 void claim_startup_id() {}
 

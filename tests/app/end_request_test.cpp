@@ -3,9 +3,9 @@
 #include "app/window.h"
 #include "intro_fixture.h"
 #include "music/music.h"
-#include "platform/end_latch.h"
 #include "platform/headless/headless_end.h"
 #include "platform/i_end_request.h"
+#include "platform/shared/end_latch.h"
 
 #include <filesystem>
 #include <fstream>

@@ -95,7 +95,7 @@ TEST(CommandLine, EachWordHasItsAnswer)
         music_muted = false;
         Answer result = answer(c.words);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(headless.windows_asked, c.shows ? 1u : 0u);
+        EXPECT_EQ(headless_test.windows_asked, c.shows ? 1u : 0u);
         if (c.shows) {
             EXPECT_EQ(headless.window_mode, c.mode);
         }

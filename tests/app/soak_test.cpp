@@ -18,7 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/i_timer.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 #include "seam/headless_faults.h"
 
 #include <algorithm>
@@ -200,7 +200,7 @@ void switch_away(const Event& e, bool faults, Recovery& r, FaultCounts& counts)
     headless_post_after(e.frame, {msg_activate_app, 0});
     // Never due by frames, since none are drawn while inactive: it comes when the loop waits.
     headless_post_after(e.frame + 1, {msg_activate_app, 1});
-    headless.extra_ms += e.amount;
+    headless_test.extra_ms += e.amount;
     ++counts.switched_away;
     if (faults && e.detail != 0) {
         lose_everything(r, e.frame);
@@ -213,7 +213,7 @@ void apply_event(const Event& e, bool faults, Recovery& r, FaultCounts& counts)
     switch (e.fault) {
     case Fault::switched_away: switch_away(e, faults, r, counts); return;
     case Fault::clock_jump:
-        headless.extra_ms += e.amount;
+        headless_test.extra_ms += e.amount;
         ++counts.clock_jumps;
         return;
     default: break;
@@ -463,7 +463,7 @@ void on_present(uint32_t frame, const Surface& shown, const Palette& palette, vo
         note_memory(run, frame);
     }
     sound_drive_to(sound_frames_for_presents(frame, headless.rate));
-    headless.extra_ms += clock_jitter_ms(soak_seed, frame);
+    headless_test.extra_ms += clock_jitter_ms(soak_seed, frame);
     const Schedule& schedule = *run.schedule;
     while (run.next_event < schedule.size() && schedule[run.next_event].frame == frame)
         apply_event(schedule[run.next_event++], faults, run.recovery, run.counts);
@@ -477,7 +477,7 @@ int run_soak(SoakRun& run)
     headless_reset();
     headless.quiet = true;
     headless.start_time = soak_start_time;
-    headless.tick_offset = tick_offset_for(run.kind);
+    headless_test.tick_offset = tick_offset_for(run.kind);
     headless.present_hook = on_present;
     headless.present_user = &run;
     // The music is mixed as it would be heard, into nothing.

@@ -3,7 +3,7 @@
 #include "capture/arguments/capture_rate.h"
 #include "capture_fixture.h"
 #include "platform/headless/headless.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 
 using namespace capture_test;
 

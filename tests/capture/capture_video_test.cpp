@@ -7,7 +7,7 @@
 #include "capture/encoders/yuv_rows.h"
 #include "capture/outputs/y4m_frames.h"
 #include "capture_fixture.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 
 #include <chrono>
 #include <cmath>

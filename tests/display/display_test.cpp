@@ -214,8 +214,8 @@ TEST(DisplaySetupFailure, EachStepHasItsMessageAndTheProgramStillEndsCleanly)
         start_headless(run);
         headless_faults.fail_video_step = c.step;
         EXPECT_EQ(run_intro(), 0);
-        EXPECT_EQ(headless.last_message_box, c.message);
-        EXPECT_EQ(headless.message_boxes, 1u);
+        EXPECT_EQ(headless_test.last_message_box, c.message);
+        EXPECT_EQ(headless_test.message_boxes, 1u);
         EXPECT_TRUE(run.presents.empty());
         EXPECT_FALSE(headless.window_exists);
         EXPECT_FALSE(display.device); // released before the box was shown
@@ -229,6 +229,6 @@ TEST(DisplaySetupFailure, NoWindowEndsQuietly)
     start_headless(run);
     headless_faults.fail_window = true;
     EXPECT_EQ(run_intro(), 0);
-    EXPECT_EQ(headless.message_boxes, 0u);
+    EXPECT_EQ(headless_test.message_boxes, 0u);
     EXPECT_TRUE(run.presents.empty());
 }

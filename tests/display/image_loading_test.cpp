@@ -286,7 +286,7 @@ TEST_F(LoadingTest, EachMissingImageEndsTheStartUpWithItsMessage)
         headless_hide_resource(image.name);
         EXPECT_EQ(run_intro(), 0);
         headless_unhide_resources();
-        EXPECT_EQ(headless.last_message_box, image.failure_message);
+        EXPECT_EQ(headless_test.last_message_box, image.failure_message);
         EXPECT_TRUE(missing.presents.empty());
         EXPECT_FALSE(display.device);
         EXPECT_EQ(i_live_surface_count(), 0);
@@ -305,7 +305,7 @@ TEST_F(LoadingTest, AMissingResourceIsFoundAsAFileOfTheSameName)
     headless_hide_resource("SIGNET");
     headless_post_after(3, {msg_close, 0});
     EXPECT_EQ(run_intro(), 0);
-    EXPECT_EQ(headless.message_boxes, 0u);
+    EXPECT_EQ(headless_test.message_boxes, 0u);
     EXPECT_EQ(run.presents.size(), 3u);
 }
 
@@ -314,7 +314,7 @@ TEST_F(LoadingTest, AMalformedFileOfAMissingImagesNameIsAMissingImage)
     write("SIGNET", {'B', 'M', 1, 2, 3});
     headless_hide_resource("SIGNET");
     EXPECT_EQ(run_intro(), 0);
-    EXPECT_EQ(headless.last_message_box, "Loading Ozinar & Tervil failed!");
+    EXPECT_EQ(headless_test.last_message_box, "Loading Ozinar & Tervil failed!");
 }
 
 TEST(Decoder, RejectsMalformedBitmaps)

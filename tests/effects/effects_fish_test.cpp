@@ -1,6 +1,7 @@
 // The fish: entering and leaving at both edges, respawning with three draws, and the
 // tail's 100 ms clock across a wrap of the millisecond counter.
 #include "effects_fixture.h"
+#include "seam/headless_faults.h"
 
 namespace {
 
@@ -180,14 +181,14 @@ TEST_F(FishTest, TailClockStepsAfterMoreThanAHundredMilliseconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        headless.tick_offset = c.counter_at_start - i_tick_count() + headless.tick_offset;
+        headless_test.tick_offset = c.counter_at_start - i_tick_count() + headless_test.tick_offset;
         Fish& f = fish[0];
         f.anim_tick = i_tick_count();
         f.anim_frame = 0;
         f.anim_rising = true;
         place(300, 342, 1, 1);
         for (const Step& s : c.steps) {
-            headless.tick_offset += s.advance;
+            headless_test.tick_offset += s.advance;
             draw_fish(1);
             EXPECT_EQ(f.anim_frame, s.frame);
         }

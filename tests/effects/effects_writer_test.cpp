@@ -117,7 +117,7 @@ TEST_F(WriterTest, TypesAWholePageThenFinishes)
             for (int32_t column = 0; column < 16; ++column)
                 EXPECT_EQ(typed_character(column, row), writer_text[writer.page_offset + 16 * row + column])
                     << "page " << page << ", column " << column << ", row " << row;
-        headless.extra_ms = 7000;
+        headless_test.extra_ms = 7000;
         draw_writer();
         EXPECT_TRUE(writer.page_done);
         EXPECT_EQ(writer.page_done_time, static_cast<double>(i_time_seconds()));
@@ -143,17 +143,17 @@ TEST_F(WriterTest, HoldEndsAtTheFifthWholeSecond)
         reset_effects_state();
         clear_writer();
         writer.typed_count = 256;
-        headless.extra_ms = c.finished_at_ms;
+        headless_test.extra_ms = c.finished_at_ms;
         draw_writer();
         ASSERT_TRUE(writer.page_done);
         uint64_t measured_at = 0;
-        while (writer.wipe_row == 0 && headless.extra_ms < 20000) {
-            headless.extra_ms += 100;
+        while (writer.wipe_row == 0 && headless_test.extra_ms < 20000) {
+            headless_test.extra_ms += 100;
             const int32_t held_before = writer.hold_seconds;
             draw_writer();
-            if (held_before < 5 && writer.hold_seconds >= 5) measured_at = headless.extra_ms;
+            if (held_before < 5 && writer.hold_seconds >= 5) measured_at = headless_test.extra_ms;
             if (writer.wipe_row != 0) {
-                EXPECT_EQ(headless.extra_ms, measured_at + 100) << "the wipe starts a frame later";
+                EXPECT_EQ(headless_test.extra_ms, measured_at + 100) << "the wipe starts a frame later";
             }
         }
         EXPECT_EQ(measured_at - c.finished_at_ms, c.held_ms) << "finished at " << c.finished_at_ms << " ms";

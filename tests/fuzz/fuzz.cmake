@@ -25,7 +25,7 @@ if(MARIVANE_FUZZ)
     message(FATAL_ERROR "MARIVANE_FUZZ needs -DMARIVANE_SANITIZE=address")
   endif()
   # Coverage feedback from the code under test, not only from the targets themselves.
-  foreach(library marivane_core marivane_sound marivane_platform_headless)
+  foreach(library marivane_core marivane_platform_shared marivane_sound marivane_headless_backend marivane_headless_audio)
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
   add_custom_target(fuzzers)

@@ -3,7 +3,7 @@
 // leaks, and the sound system closes cleanly after each.
 #include "platform/headless/headless_audio.h"
 #include "platform/i_sound.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -106,7 +106,7 @@ TEST_F(MusicTest, AStartupFailureOnlyDeletesTheFileAndTheSecondReleaseFindsNothi
     headless_hide_resource("FONT");
     run_intro();
     headless_unhide_resources();
-    EXPECT_EQ(headless.last_message_box, "Loading Font failed!");
+    EXPECT_EQ(headless_test.last_message_box, "Loading Font failed!");
     // The sound system was never started; both releases only stop what may run.
     EXPECT_EQ(operations_called(), (Calls{"stop_background", "close", "stop_background", "close"}));
     EXPECT_EQ(files_left(), 0u);

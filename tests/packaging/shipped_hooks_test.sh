@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed programs carry no test hooks. The intro: no symbol of the headless
 # backend or of a presentation probe. The capture tool, which runs on the headless
-# backend, none of that backend's fault injection (the test programs alone link it,
-# tests/seam/). Neither carries a test switch among its strings. A test program that
+# backend, none of that backend's fault injection nor the clocks and counts only the
+# tests use (the test programs alone link them, tests/seam/). Neither carries a test switch among its strings. A test program that
 # does carry the faults shows that their names are still the ones looked for, and
 # each program must show its symbols, so a stripped or unreadable binary cannot pass
 # by showing nothing.
@@ -12,8 +12,10 @@ intro=$1
 capture=$2
 test_program=$3
 fault_symbols=(headless_make_busy headless_refuse_restore headless_clear_surface_faults headless_hide_resource
-               headless_unhide_resources headless_faults)
-fault_pattern="$(IFS='|'; echo "${fault_symbols[*]}")|make_busy|busy_count|refuse_restore|surface_fault|hide_resource"
+               headless_unhide_resources headless_faults headless_test)
+# The clocks a test moves and what it counts of the backend's calls (HeadlessTestState).
+test_fields='tick_offset|extra_ms|message_boxes|last_message_box|windows_asked'
+fault_pattern="$(IFS='|'; echo "${fault_symbols[*]}")|make_busy|busy_count|refuse_restore|surface_fault|hide_resource|$test_fields"
 intro_pattern="headless_|$fault_pattern|present_probe|probe_(before|after)_present"
 hook_strings='MARIVANE_TEST_|MARIVANE_SOAK_|FAULT_SHIM_'
 failures=0

@@ -1,7 +1,7 @@
 // The fast paths of the software surfaces: keyed and opaque copies of every width,
 // blocks and words and their tails, and the palette conversion by pairs of pixels.
-#include "platform/soft/convert.h"
 #include "platform/i_surface.h"
+#include "platform/shared/soft/convert.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The message queue: order, its fixed room, and the share kept for the program's posts.
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // rate, presents that do not wait, a stalled frame, a display whose refresh changes
 // or is reported wrong. Every present and sleep moves a virtual clock, with a little
 // jitter in drawing, in the present's return and in waking, as on a real machine.
-#include "platform/pacing/pacer.h"
+#include "platform/shared/pacing/pacer.h"
 #include "simulated_display.h"
 
 #include <cmath>

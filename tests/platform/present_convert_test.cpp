@@ -1,10 +1,10 @@
 // The direct presentation draws what SDL's software renderer drew from the 32-bit
 // texture before it, pixel for pixel, at every scale and in the screen formats that
 // matter; and the changed-area finder sends every pixel that changed.
-#include "platform/soft/changed_areas.h"
-#include "platform/soft/convert.h"
-#include "platform/soft/convert_scaled.h"
 #include "platform/sdl/pixel_layout_sdl.h"
+#include "platform/shared/soft/changed_areas.h"
+#include "platform/shared/soft/convert.h"
+#include "platform/shared/soft/convert_scaled.h"
 
 #include <SDL.h>
 #include <algorithm>

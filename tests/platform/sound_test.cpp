@@ -3,7 +3,7 @@
 // drive the mixing, the sound lands in a WAV file, so every sample can be checked)
 // and, with SOUND_TEST_SDL_OUTPUT, against the SDL output with its player thread.
 #include "platform/i_sound.h"
-#include "platform/sound/sound_drive.h"
+#include "platform/shared/sound/sound_drive.h"
 #ifndef SOUND_TEST_SDL_OUTPUT
 #include "platform/headless/headless_audio.h"
 #endif

@@ -6,6 +6,7 @@
 #include <cstring>
 
 HeadlessFaults headless_faults;
+HeadlessTestState headless_test;
 
 namespace {
 
@@ -87,8 +88,30 @@ bool headless_device_has_resource(const char* name)
     return true;
 }
 
+uint64_t headless_device_added_ms()
+{
+    return headless_test.extra_ms;
+}
+
+uint32_t headless_device_counter_shift()
+{
+    return headless_test.tick_offset;
+}
+
+void headless_device_note_window()
+{
+    ++headless_test.windows_asked;
+}
+
+void headless_device_note_box(const char* text)
+{
+    ++headless_test.message_boxes;
+    headless_test.last_message_box = text;
+}
+
 void headless_device_reset()
 {
+    headless_test = HeadlessTestState{};
     const auto hidden = headless_faults.hidden_resources;
     headless_faults = HeadlessFaults{};
     headless_faults.hidden_resources = hidden;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SurfaceFault {
     const Surface* surface = nullptr;
@@ -24,6 +25,18 @@ struct HeadlessFaults {
 };
 
 extern HeadlessFaults headless_faults;
+
+// The clocks a test moves and what it counts of the backend's calls; cleared by
+// headless_reset.
+struct HeadlessTestState {
+    uint32_t tick_offset = 0;  // added to the millisecond counter (to test its wrap)
+    uint64_t extra_ms = 0;     // virtual time added by a test
+    uint32_t message_boxes = 0;
+    std::string last_message_box;
+    uint32_t windows_asked = 0; // calls of i_create_window
+};
+
+extern HeadlessTestState headless_test;
 
 // The device answers still-drawing to the next `calls` calls that meet `surface`;
 // or refuses to restore it while `refuse` holds.
