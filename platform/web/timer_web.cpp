@@ -1,8 +1,8 @@
 // The clocks on the page: the browser's monotonic clock and the wall clock, or in
 // test mode the virtual clocks of the capture tool. A sleep hands the page back
 // to the browser until it is over.
-#include "app/frame_rate_parse.h"
 #include "platform/i_timer.h"
+#include "platform/web/test_clock.h"
 #include "platform/web/web_state.h"
 
 #include <emscripten.h>
@@ -38,19 +38,9 @@ void i_sleep_ms(uint32_t milliseconds)
     emscripten_sleep(milliseconds);
 }
 
-extern "C" {
-
-// Called by the page before the intro starts, when its address asks for test mode:
-// the rate's text as the address has it, read by the capture tool's rule. 0 when
-// that refuses it (the clock is then left as it was).
-EMSCRIPTEN_KEEPALIVE int web_set_test_clock(double start_time, const char* fps_text)
+void web_start_test_clock(int64_t start_time, FrameRate rate)
 {
-    FrameRate rate;
-    if (!parse_frame_rate(fps_text, rate)) return 0;
     web_clock.test_mode = true;
-    web_clock.start_time = static_cast<int64_t>(start_time);
+    web_clock.start_time = start_time;
     web_clock.rate = rate;
-    return 1;
 }
-
-} // extern "C"
