@@ -26,7 +26,6 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 RememberedPath remembered[max_remembered];
 // The program the line about a file that cannot be made starts with.
-const char* program_name = "marivane";
 
 void remember(const std::string& path)
 {
@@ -42,7 +41,7 @@ void remember(const std::string& path)
 // What a silent show owes its user: the reason in one line.
 bool failed(int error)
 {
-    std::fprintf(stderr, "%s: the temporary file cannot be made (%s)\n", program_name, std::strerror(error));
+    std::fprintf(stderr, "%s: the temporary file cannot be made (%s)\n", i_program_name(), std::strerror(error));
     return false;
 }
 
@@ -53,16 +52,6 @@ void forget(const std::string& path)
 }
 
 } // namespace
-
-void i_name_program(const char* name)
-{
-    program_name = name;
-}
-
-const char* i_program_name()
-{
-    return program_name;
-}
 
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
 {

@@ -15,12 +15,11 @@
 namespace {
 
 // The program the line about a file that cannot be made starts with.
-const char* program_name = "marivane";
 
 // What a silent show owes its user: the reason in one line, in the words POSIX uses.
 bool failed(DWORD error)
 {
-    std::fprintf(stderr, "%s: the temporary file cannot be made (%s)\n", program_name,
+    std::fprintf(stderr, "%s: the temporary file cannot be made (%s)\n", i_program_name(),
                  std::strerror(errno_of_windows_error(error)));
     return false;
 }
@@ -100,16 +99,6 @@ void i_exec_replace(const char* name)
     CloseHandle(process.hProcess);
     std::fflush(nullptr);
     ExitProcess(0);
-}
-
-void i_name_program(const char* name)
-{
-    program_name = name;
-}
-
-const char* i_program_name()
-{
-    return program_name;
 }
 
 bool i_write_temp_file(const char* prefix, const uint8_t* data, size_t size, std::string& path)
