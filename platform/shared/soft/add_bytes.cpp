@@ -18,11 +18,10 @@ void add_tail(uint8_t* target, const uint8_t* source, int32_t from, int32_t coun
 __attribute__((target("avx2"))) void add_row_32(uint8_t* target, const uint8_t* source, int32_t count)
 {
     const int32_t whole = count & ~31;
-    for (int32_t k = 0; k < whole; k += 32) {
-        const __m256i added = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + k));
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + k), _mm256_add_epi8(pixels, added));
-    }
+    auto* to = reinterpret_cast<__m256i*>(target);
+    const auto* from = reinterpret_cast<const __m256i*>(source);
+    for (int32_t k = 0; k < whole / 32; ++k)
+        _mm256_storeu_si256(to + k, _mm256_add_epi8(_mm256_loadu_si256(to + k), _mm256_loadu_si256(from + k)));
     add_tail(target, source, whole, count);
 }
 #endif
@@ -33,9 +32,9 @@ void add_row_16(uint8_t* target, const uint8_t* source, int32_t count)
 {
     const int32_t whole = count & ~15;
     for (int32_t k = 0; k < whole; k += 16) {
-        const __m128i added = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k));
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), _mm_add_epi8(pixels, added));
+        const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target + k)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), sum);
     }
     add_tail(target, source, whole, count);
 }
