@@ -37,12 +37,8 @@ std::vector<uint8_t> encode_bmp(const Picture& picture)
     write_info_header(info, headers + bitmap_file_header_size);
     std::vector<uint8_t> out(headers, headers + sizeof headers);
 
-    for (const Rgb& colour : picture.colours) {
-        out.push_back(colour.blue);
-        out.push_back(colour.green);
-        out.push_back(colour.red);
-        out.push_back(0);
-    }
+    // The colour table's entries are blue, green, red and a zero.
+    for (const Rgb& colour : picture.colours) out.insert(out.end(), {colour.blue, colour.green, colour.red, 0});
     out.insert(out.end(), rows.begin(), rows.end());
     return out;
 }
