@@ -5,6 +5,7 @@
 #include "platform/i_output_file.h"
 #include "platform/i_pictures.h"
 #include "platform/i_system.h"
+#include "platform/path_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,15 +20,15 @@ namespace {
 constexpr int most_names = 1000;
 
 // "marivane-20270104-093012-000123.png", then "...-000123-2.png" and on for the
-// presses that found their name taken.
+// presses that found their name taken; joined with the system's own separator.
 std::string screenshot_name(const std::string& folder, const char* stamp, uint32_t frame, int attempt)
 {
     char name[96];
     if (attempt == 1)
-        std::snprintf(name, sizeof name, "/marivane-%s-%06u.png", stamp, static_cast<unsigned>(frame));
+        std::snprintf(name, sizeof name, "marivane-%s-%06u.png", stamp, static_cast<unsigned>(frame));
     else
-        std::snprintf(name, sizeof name, "/marivane-%s-%06u-%d.png", stamp, static_cast<unsigned>(frame), attempt);
-    return folder + name;
+        std::snprintf(name, sizeof name, "marivane-%s-%06u-%d.png", stamp, static_cast<unsigned>(frame), attempt);
+    return name_of(path_of(folder) / name);
 }
 
 void time_stamp(char (&stamp)[32])
