@@ -55,7 +55,7 @@ void i_set_display(int index)
 int i_read_displays(DisplayBounds* out, int capacity)
 {
     const bool opened_here = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (opened_here && !open_video()) return -1;
+    if (opened_here && !open_display()) return -1;
     const int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count && i < capacity; ++i) {
         SDL_Rect bounds{0, 0, 0, 0};

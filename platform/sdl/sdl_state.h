@@ -10,5 +10,5 @@ extern WindowMode sdl_window_mode;
 
 // SDL's video, with the checks that a real display is there (one line on standard
 // error when not), and its end.
-bool open_video();
+bool open_display();
 void close_video();

@@ -132,7 +132,6 @@ void pump()
     take_end_request();
 }
 
-
 void set_icon(const IconPixels* icon)
 {
     if (!icon) return;
@@ -154,7 +153,7 @@ void close_video()
 
 // SDL falls back to drivers that draw nowhere; unless asked for by name they mean
 // that there is no display.
-bool open_video()
+bool open_display()
 {
     bool asked_for_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     if (!asked_for_driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
@@ -210,7 +209,7 @@ void i_set_window_mode(WindowMode mode)
 
 bool i_create_window(const char* title, const IconPixels* icon)
 {
-    if (!open_video()) return false;
+    if (!open_display()) return false;
     const int display_index = window_display();
     sdl_window = sdl_window_mode == window_framed ? create_framed_window(title, display_index)
                                                   : create_full_screen_window(title, display_index);
