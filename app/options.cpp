@@ -121,25 +121,27 @@ int list_displays(std::FILE* out, std::FILE* err)
     return finish_output(out, err);
 }
 
-// The monitor asked for, where the desktop has it: 0, or the exit status.
-int choose_display(int number, std::FILE* err)
+// The monitor asked for, where the desktop has it; else false and the exit status: 2
+// for a number it does not have, 0 without a display at all, as the show ends then.
+bool choose_display(int number, std::FILE* err, int& status)
 {
-    if (number == 0) return 0;
+    if (number == 0) return true;
     DisplayBounds displays[max_displays];
     const int count = i_read_displays(displays, max_displays);
-    if (count < 0) return 1;
+    status = count < 0 ? 0 : 2;
+    if (count < 0) return false;
     if (number > count) {
         std::fprintf(err, "marivane: there is no display %d: this desktop has %d (--list-displays shows them)\n",
                      number, count);
-        return 2;
+        return false;
     }
     i_set_display(number - 1);
-    return 0;
+    return true;
 }
 
 int run_show(const CommandLine& line, std::FILE* err)
 {
-    if (int status = choose_display(line.display, err); status != 0) return status;
+    if (int status = 0; !choose_display(line.display, err, status)) return status;
     if (line.in_window) i_set_window_mode(window_framed);
     music_muted = line.mute;
     return run_intro();
