@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Alt+Enter and F11 switch the running show between full screen and a window, and F12
 # saves the frame on screen. Through a switch the show goes on frame by frame: a run
-# switched after frame 60 (and back by a real key press later) shows the opening's
+# switched after frame 60 (and back and forth again by real key presses later) shows the opening's
 # 220 frames as a run without a switch does, digest for digest (through the OpenGL
 # texture, whose frames do not depend on the window's size); the window's size changes
 # each way; F12 after frame 100 writes the capture tool's frame 100, pixels and palette.
@@ -80,17 +80,21 @@ switched_and_shot() {
     "$capture" --out "$work/captured" --frames 100 >/dev/null 2>&1 || fail "capture failed"
     start_xvfb 1280x1024
     start_intro plain
+    id=$(wait_for_window 15 "$pid" "$dir/stderr") || { fail "no window appeared"; return; }
+    wait_for_size "$id" 1280x1024 10 && pass "full screen: 1280x1024" || fail "full screen: $size"
     wait_for_frame 220 15 || fail "without a switch: no frame 220"
     end_intro "without a switch"
     plain=$dir
 
     start_intro switched FAULT_SHIM_KEYS_AT=60:alt+return,100:f12
     id=$(wait_for_window 15 "$pid" "$dir/stderr") || { fail "no window appeared"; return; }
-    wait_for_size "$id" 1280x1024 10 && pass "full screen: 1280x1024" || fail "full screen: $size"
     # Alt+Enter after frame 60: the framed window of a 1280x1024 screen.
     wait_for_size "$id" 1280x960 10 && pass "Alt+Enter: a window of 1280x960" || fail "Alt+Enter: still $size"
+    # And through the keyboard, as X gives the keys.
     xdotool key F11
     wait_for_size "$id" 1280x1024 10 && pass "F11: full screen again" || fail "F11: still $size"
+    xdotool key alt+Return
+    wait_for_size "$id" 1280x960 10 && pass "Alt+Enter on the keyboard: the window again" || fail "Alt+Enter: still $size"
     wait_for_frame 220 15 || fail "switched: no frame 220"
     end_intro "switched"
     [ -n "$(opening "$plain")" ] && [ "$(opening "$dir")" = "$(opening "$plain")" ] \
