@@ -8,17 +8,23 @@
 
 namespace {
 
-constexpr const char* usage = "usage: marivane [--window] [--mute] | --help | --version";
+constexpr const char* usage =
+    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version";
 
 constexpr const char* help_text =
-    "usage: marivane [--window] [--mute] | --help | --version\n"
+    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version\n"
     "A 640x480 demo intro in 256 colours with tracker music, shown full screen.\n"
     "Escape or a left click starts the farewell; it always exits with status 0.\n"
+    "Alt+Enter or F11 switches between full screen and a window; F12 saves the frame\n"
+    "shown as a PNG in the pictures folder.\n"
     "\n"
     "  --window    show it in a resizable window (1280x960, or 640x480 where that\n"
     "              does not fit) instead of full screen\n"
     "  --mute      show it without sound: no audio output is opened and the music\n"
     "              is never unpacked to a temporary file; the show is the same\n"
+    "  --display N show it on monitor N (as --list-displays numbers them) instead of\n"
+    "              the one the pointer is on\n"
+    "  --list-displays  print the monitors, one a line, and exit\n"
     "  --help, -h  print this help and exit\n"
     "  --version   print the version and exit\n";
 
@@ -26,11 +32,14 @@ struct OptionName {
     const char* name;
     Request request;
     bool CommandLine::*flag; // the show's options; null for those that stand alone
+    bool takes_number = false; // followed by its number (--display)
 };
 
 constexpr OptionName option_names[] = {
     {"--window", Request::show, &CommandLine::in_window},
     {"--mute", Request::show, &CommandLine::mute},
+    {"--display", Request::show, nullptr, true},
+    {"--list-displays", Request::list_displays, nullptr},
     {"--help", Request::print_help, nullptr},
     {"-h", Request::print_help, nullptr},
     {"--version", Request::print_version, nullptr},
@@ -41,6 +50,25 @@ const OptionName* find_option(const char* argument)
     for (const OptionName& option : option_names)
         if (std::strcmp(argument, option.name) == 0) return &option;
     return nullptr;
+}
+
+// The word after --display is its number, whatever it says.
+bool is_number_word(int i, const char* const argv[])
+{
+    const OptionName* before = i > 1 ? find_option(argv[i - 1]) : nullptr;
+    return before && before->takes_number && !(i > 2 && is_number_word(i - 1, argv));
+}
+
+// A monitor's number as the list prints them: 1 and up, in digits only.
+bool read_display_number(const char* text, int& number)
+{
+    constexpr int largest = 9999;
+    number = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9' || number > largest / 10) return false;
+        number = number * 10 + (*c - '0');
+    }
+    return number > 0;
 }
 
 CommandLine refused(const char* argument, const char* before, const char* after)
@@ -82,8 +110,38 @@ int finish_output(std::FILE* out, std::FILE* err)
     return 1;
 }
 
-int run_show(const CommandLine& line)
+int list_displays(std::FILE* out, std::FILE* err)
 {
+    DisplayBounds displays[max_displays];
+    const int count = i_read_displays(displays, max_displays);
+    if (count < 0) return 1;
+    for (int i = 0; i < count && i < max_displays; ++i)
+        std::fprintf(out, "%d: %dx%d at %d,%d (%s)\n", i + 1, displays[i].width, displays[i].height, displays[i].x,
+                     displays[i].y, displays[i].name);
+    return finish_output(out, err);
+}
+
+// The monitor asked for, where the desktop has it; else false and the exit status: 2
+// for a number it does not have, 0 without a display at all, as the show ends then.
+bool choose_display(int number, std::FILE* err, int& status)
+{
+    if (number == 0) return true;
+    DisplayBounds displays[max_displays];
+    const int count = i_read_displays(displays, max_displays);
+    status = count < 0 ? 0 : 2;
+    if (count < 0) return false;
+    if (number > count) {
+        std::fprintf(err, "marivane: there is no display %d: this desktop has %d (--list-displays shows them)\n",
+                     number, count);
+        return false;
+    }
+    i_set_display(number - 1);
+    return true;
+}
+
+int run_show(const CommandLine& line, std::FILE* err)
+{
+    if (int status = 0; !choose_display(line.display, err, status)) return status;
     if (line.in_window) i_set_window_mode(window_framed);
     music_muted = line.mute;
     return run_intro();
@@ -95,11 +153,16 @@ CommandLine read_command_line(int argc, const char* const argv[])
 {
     // An unknown word is named first, wherever it stands.
     for (int i = 1; i < argc; ++i)
-        if (!find_option(argv[i])) return refused(argv[i], "unknown argument '", "'");
+        if (!is_number_word(i, argv) && !find_option(argv[i])) return refused(argv[i], "unknown argument '", "'");
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const OptionName& option = *find_option(argv[i]);
-        if (!option.flag) {
+        if (option.takes_number) {
+            if (line.display != 0) return refused(argv[i], "'", "' is given twice");
+            if (i + 1 == argc) return refused(argv[i], "'", "' needs a display's number");
+            if (!read_display_number(argv[++i], line.display))
+                return refused(argv[i], "'--display ", "' is not a display's number");
+        } else if (!option.flag) {
             if (argc > 2) return refused(argv[i], "'", "' takes no other argument");
             line.request = option.request;
         } else if (line.*option.flag) {
@@ -121,10 +184,12 @@ int run_command_line(int argc, const char* const argv[], std::FILE* out, std::FI
     case Request::print_version:
         std::fprintf(out, "marivane %s\n", MARIVANE_VERSION);
         return finish_output(out, err);
+    case Request::list_displays:
+        return list_displays(out, err);
     case Request::bad_usage:
         return answer_bad_usage(line, err);
     case Request::show:
         break;
     }
-    return run_show(line);
+    return run_show(line, err);
 }

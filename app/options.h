@@ -1,12 +1,14 @@
-// The intro's command line: nothing for the full-screen show, --window and --mute for
-// how it is shown, or --help, -h or --version alone.
+// The intro's command line: nothing for the full-screen show, --window, --mute and
+// --display N for how and where it is shown, or --list-displays, --help, -h or
+// --version alone.
 #pragma once
 #include <cstdio>
 
 enum class Request {
-    show,          // no arguments, or only --window and --mute
+    show,          // no arguments, or only --window, --mute and --display N
     print_help,    // --help or -h
     print_version, // --version
+    list_displays, // --list-displays
     bad_usage,     // anything else
 };
 
@@ -14,6 +16,7 @@ struct CommandLine {
     Request request = Request::show;
     bool in_window = false; // --window
     bool mute = false;      // --mute
+    int display = 0;        // --display N: from 1, as the list numbers them; 0: the pointer's
     // For bad_usage: the argument at fault and what is said about it.
     const char* argument = nullptr;
     const char* before = "";

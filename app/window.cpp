@@ -1,6 +1,7 @@
 #include "app/window.h"
 #include "app/ending.h"
 #include "app/frame.h"
+#include "app/screenshot.h"
 
 bool main_window = false;
 bool app_active = false;
@@ -23,6 +24,16 @@ int32_t default_handling(const Message& message)
     return 0;
 }
 
+int32_t on_key(const Message& message)
+{
+    switch (message.wparam) {
+    case key_escape: on_press(); return 0;
+    case key_switch_window_mode: i_switch_window_mode(); return 0;
+    case key_screenshot: save_screenshot(); return 0;
+    default: return default_handling(message);
+    }
+}
+
 } // namespace
 
 int32_t window_procedure(const Message& message)
@@ -40,9 +51,7 @@ int32_t window_procedure(const Message& message)
         i_hide_cursor();
         return 1;
     case msg_key_down:
-        if (message.wparam != key_escape) return default_handling(message);
-        on_press();
-        return 0;
+        return on_key(message);
     case msg_lbutton_down:
         on_press();
         return 0;

@@ -29,6 +29,7 @@ struct Display {
     Surface* fish_surface[fish_images] = {};
     Surface* font_surface = nullptr;
     Surface* tag_surface = nullptr;
+    uint32_t frames_presented = 0; // the visible frame's number, from 1, as presents count them
 };
 
 extern Display display;

@@ -39,6 +39,7 @@ DrawResult flip_and_show()
     Surface* primary = display.primary_surface;
     if (DrawResult flipped = i_flip(primary); flipped != draw_ok) return flipped;
     if (!primary->palette) return draw_ok;
+    ++display.frames_presented;
     return i_video_present(*primary, *primary->palette);
 }
 

@@ -19,6 +19,9 @@ struct Message {
 };
 
 constexpr uint32_t key_escape = 27;
+// Keys the port names by what they do, past every key code a port passes on as it is.
+constexpr uint32_t key_switch_window_mode = 0x80000001; // Alt+Enter or F11
+constexpr uint32_t key_screenshot = 0x80000002;         // F12
 
 // A 32x32 picture of 32-bit ARGB pixels, top row first.
 struct IconPixels {
@@ -32,6 +35,21 @@ enum WindowMode : int32_t {
 
 // How the next window shows the picture; full screen unless asked otherwise.
 void i_set_window_mode(WindowMode mode);
+// Full screen to framed or back, in place: the window, its picture and the frames go on.
+void i_switch_window_mode();
+
+// One monitor of the desktop, as the window system places it.
+struct DisplayBounds {
+    int x, y, width, height;
+    char name[64];
+};
+constexpr int max_displays = 16;
+// The desktop's monitors in the window system's order, up to `capacity`: their count,
+// or -1 when no display can be opened (one line on standard error says why).
+int i_read_displays(DisplayBounds* out, int capacity);
+// The monitor the next window opens on (0-based, as i_read_displays counts them), or
+// -1, the default: the one the pointer is on.
+void i_set_display(int index);
 // No mouse pointer over it; see WindowMode. False when it cannot be made.
 bool i_create_window(const char* title, const IconPixels* icon);
 void i_show_window();

@@ -2,7 +2,8 @@
 run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxmp-dev libpng-dev
               libavformat-dev libavcodec-dev libavutil-dev libswresample-dev)
 test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xauth bc procps openmpt123 python3 python3-xlib
-               sox clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev groff-base ffmpeg lintian file weston)
+               sox clang libclang-rt-14-dev valgrind desktop-file-utils appstream dpkg-dev groff-base ffmpeg lintian file weston
+               tigervnc-standalone-server)
 bench_packages=("${run_packages[@]}" libbenchmark-dev)
 # The Windows builds (./build-windows) and their tests under Wine. The libraries are
 # built from Debian's source packages, which dpkg-source unpacks; python3 writes the notices.

@@ -1,5 +1,5 @@
-// Captured frames as 8-bit indexed PNGs with their 256-entry palette, encoded in
-// memory so that several threads can share the work.
+// Captured frames as PNGs, encoded in memory so that several threads can share the
+// work: indexed with their 256-entry palette (display/png/'s encoder), or sized RGB.
 #pragma once
 #include "capture/arguments/capture_size.h"
 #include "capture/capture_frame.h"
@@ -8,8 +8,7 @@
 #include <vector>
 
 // Encodes `frame` with every pixel as a `scale` x `scale` block into `png` (replacing
-// its contents), through libpng. False only when the encoder fails (it has then
-// said why on stderr).
+// its contents). False only when the encoder fails (it has then said why on stderr).
 bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<uint8_t>& png);
 
 // A frame of the layout's size as a 24-bit RGB PNG: the picture in blocks, black

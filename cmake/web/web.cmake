@@ -26,6 +26,7 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/platform/web ${CMAKE_BINARY_DIR}/platform
 add_executable(marivane_web
   ${marivane_intro_sources}
   app/main_web.cpp
+  app/screenshot_none.cpp
   app/page_screens.cpp
 )
 target_include_directories(marivane_web PRIVATE ${PROJECT_SOURCE_DIR})

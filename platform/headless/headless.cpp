@@ -90,6 +90,23 @@ void i_set_window_mode(WindowMode mode)
     headless.window_mode = mode;
 }
 
+void i_switch_window_mode()
+{
+    headless.window_mode = headless.window_mode == window_framed ? window_full_screen : window_framed;
+}
+
+// One virtual monitor of the frame's size.
+int i_read_displays(DisplayBounds* out, int capacity)
+{
+    if (capacity > 0) out[0] = {0, 0, 640, 480, "headless"};
+    return 1;
+}
+
+void i_set_display(int index)
+{
+    headless.display_index = index;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     headless_device_note_window();

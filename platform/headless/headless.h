@@ -24,6 +24,7 @@ struct HeadlessState {
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
     WindowMode window_mode = window_full_screen;
+    int display_index = -1; // as i_set_display was given it
 };
 
 extern HeadlessState headless;

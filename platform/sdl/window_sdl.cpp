@@ -4,6 +4,7 @@
 #include "platform/i_video.h"
 #include "platform/i_window.h"
 #include "platform/sdl/display_loss.h"
+#include "platform/sdl/displays_sdl.h"
 #include "platform/sdl/end_watch.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/startup_notice.h"
@@ -11,7 +12,6 @@
 #include "platform/sdl/wake_event_sdl.h"
 #include "platform/shared/message_queue.h"
 #include "platform/shared/quiet_stderr.h"
-#include "platform/window_size.h"
 
 #include <cstdio>
 
@@ -58,6 +58,25 @@ void translate_window_event(const SDL_WindowEvent& event)
     }
 }
 
+// The keys that act on the window once a press: held down, they do not repeat.
+uint32_t window_key(const SDL_Keysym& key)
+{
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0)) return key_switch_window_mode;
+    if (key.sym == SDLK_F12) return key_screenshot;
+    return 0;
+}
+
+void push_key(const SDL_KeyboardEvent& event)
+{
+    const SDL_Keycode key = event.keysym.sym;
+    if (const uint32_t action = window_key(event.keysym)) {
+        if (!event.repeat) push({msg_key_down, action});
+        return;
+    }
+    push({msg_key_down, key == SDLK_ESCAPE ? key_escape : static_cast<uint32_t>(key)});
+}
+
 void translate(const SDL_Event& event)
 {
     switch (event.type) {
@@ -68,11 +87,9 @@ void translate(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         translate_window_event(event.window);
         break;
-    case SDL_KEYDOWN: {
-        SDL_Keycode key = event.key.keysym.sym;
-        push({msg_key_down, key == SDLK_ESCAPE ? key_escape : static_cast<uint32_t>(key)});
+    case SDL_KEYDOWN:
+        push_key(event.key);
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) push({msg_lbutton_down, 0});
         break;
@@ -115,13 +132,6 @@ void pump()
     take_end_request();
 }
 
-void close_video()
-{
-    forget_display();
-    end_events_closing();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 void set_icon(const IconPixels* icon)
 {
     if (!icon) return;
@@ -130,6 +140,15 @@ void set_icon(const IconPixels* icon)
     if (!picture) return;
     SDL_SetWindowIcon(sdl_window, picture);
     SDL_FreeSurface(picture);
+}
+
+} // namespace
+
+void close_video()
+{
+    forget_display();
+    end_events_closing();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // SDL falls back to drivers that draw nowhere; unless asked for by name they mean
@@ -165,22 +184,20 @@ bool open_display()
     return true;
 }
 
-SDL_Window* create_full_screen_window(const char* title)
+namespace {
+
+SDL_Window* create_full_screen_window(const char* title, int display_index)
 {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
-    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+    const SDL_Rect screen = full_screen_rect(display_index);
+    return SDL_CreateWindow(title, screen.x, screen.y, screen.w, screen.h,
                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
 }
 
-// The usable area leaves out the desktop's panels.
-SDL_Window* create_framed_window(const char* title)
+SDL_Window* create_framed_window(const char* title, int display_index)
 {
-    SDL_Rect usable{0, 0, 640, 480};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    WindowSize size = framed_window_size(usable.w, usable.h);
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    const WindowSize size = framed_size_on(display_index);
+    const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(display_index);
+    return SDL_CreateWindow(title, centred, centred, size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
 } // namespace
@@ -193,7 +210,9 @@ void i_set_window_mode(WindowMode mode)
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title) : create_full_screen_window(title);
+    const int display_index = window_display();
+    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title, display_index)
+                                                  : create_full_screen_window(title, display_index);
     if (!sdl_window) {
         std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         close_video();

@@ -117,6 +117,13 @@ void listen()
 
 // The canvas always fills the browser's window, whatever was asked.
 void i_set_window_mode(WindowMode) {}
+// The page's canvas is where the page puts it: no monitors to choose, no mode to switch.
+void i_switch_window_mode() {}
+int i_read_displays(DisplayBounds*, int)
+{
+    return 0;
+}
+void i_set_display(int) {}
 
 bool i_create_window(const char*, const IconPixels*)
 {

@@ -6,6 +6,7 @@ add_executable(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hand_over_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/end_request_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshot_test.cpp
 )
 target_link_libraries(app_tests PRIVATE marivane_platform_headless marivane_test_seam marivane_test_support
                                         GTest::gtest_main)

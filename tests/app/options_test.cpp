@@ -42,7 +42,8 @@ Answer answer(std::vector<const char*> words)
     return result;
 }
 
-const std::string usage = "usage: marivane [--window] [--mute] | --help | --version\n";
+const std::string usage =
+    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version\n";
 
 } // namespace
 
@@ -57,7 +58,7 @@ TEST(CommandLine, EachWordHasItsAnswer)
         std::string out_starts; // what standard output begins with
         std::string err;        // all of standard error
     };
-    const std::string help = "usage: marivane [--window] [--mute] | --help | --version\nA 640x480 demo intro";
+    const std::string help = usage + "A 640x480 demo intro";
     const std::string version = std::string("marivane ") + MARIVANE_VERSION + "\n";
     const WindowMode full = window_full_screen;
     const Case cases[] = {
@@ -109,10 +110,49 @@ TEST(CommandLine, EachWordHasItsAnswer)
     music_muted = false;
 }
 
+// The headless backend has one monitor, 640x480, named "headless".
+TEST(CommandLine, TheMonitorIsChosenByItsNumber)
+{
+    struct Case {
+        std::vector<const char*> words;
+        int status;
+        int display_index; // as the backend was given it; -1: the pointer's
+        std::string out, err;
+    };
+    const std::string no_second = "marivane: there is no display 2: this desktop has 1 (--list-displays shows them)\n";
+    const Case cases[] = {
+        {{"--display", "1"}, 0, 0, "", ""},
+        {{"--window", "--display", "1", "--mute"}, 0, 0, "", ""},
+        {{"--display", "2"}, 2, -1, "", no_second},
+        {{"--display", "9999"}, 2, -1, "", "marivane: there is no display 9999: this desktop has 1 (--list-displays shows them)\n"},
+        {{"--display"}, 2, -1, "", "marivane: '--display' needs a display's number; " + usage},
+        {{"--display", "0"}, 2, -1, "", "marivane: '--display 0' is not a display's number; " + usage},
+        {{"--display", "-1"}, 2, -1, "", "marivane: '--display -1' is not a display's number; " + usage},
+        {{"--display", "1x"}, 2, -1, "", "marivane: '--display 1x' is not a display's number; " + usage},
+        {{"--display", "10000"}, 2, -1, "", "marivane: '--display 10000' is not a display's number; " + usage},
+        {{"--display", "--window"}, 2, -1, "", "marivane: '--display --window' is not a display's number; " + usage},
+        {{"--display", "1", "--display", "1"}, 2, -1, "", "marivane: '--display' is given twice; " + usage},
+        {{"--list-displays"}, 0, -1, "1: 640x480 at 0,0 (headless)\n", ""},
+        {{"--list-displays", "--mute"}, 2, -1, "", "marivane: '--list-displays' takes no other argument; " + usage},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* word : c.words) shown += std::string(" [") + word + "]";
+        SCOPED_TRACE("marivane" + shown);
+        Answer result = answer(c.words);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(headless.display_index, c.display_index);
+        EXPECT_EQ(headless_test.windows_asked, c.status == 0 && c.out.empty() ? 1u : 0u);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    music_muted = false;
+}
+
 TEST(CommandLine, HelpNamesEveryOption)
 {
     std::string help = answer({"--help"}).out;
-    for (const char* option : {"--window ", "--mute ", "--help, -h ", "--version "})
+    for (const char* option : {"--window ", "--mute ", "--display N ", "--list-displays ", "--help, -h ", "--version "})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
 }

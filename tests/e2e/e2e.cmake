@@ -82,3 +82,12 @@ add_e2e_cases(e2e_present present_test.sh TIMEOUT 120
 # screen smaller than the picture.
 add_e2e_cases(e2e_screens screens_test.sh TIMEOUT 120
               PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture>)
+
+# The monitor it shows on, on an X server of two monitors (TigerVNC's Xvnc): the
+# pointer's or --display N's, --window centred on it, --list-displays, a missing one.
+add_e2e_cases(e2e_monitors monitors_test.sh TIMEOUT 120 PROGRAMS $<TARGET_FILE:marivane>)
+
+# Alt+Enter and F11 in the running show, the frames going on as without them; F12's
+# file against the capture tool's frame.
+add_e2e_cases(e2e_switch switch_test.sh TIMEOUT 120
+              PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture> $<TARGET_FILE:sdl_fault_shim>)

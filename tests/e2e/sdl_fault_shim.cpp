@@ -6,6 +6,8 @@
 //   FAULT_SHIM_SEND_FAILS_AT=N       frame N's send fails: the texture cannot be
 //                                    locked, or the window's pixels cannot be updated
 //   FAULT_SHIM_DIGESTS=1             "frame N DIGEST" on standard error per frame shown
+//   FAULT_SHIM_KEYS_AT=N:KEY[,...]   after frame N, the press of KEY (alt+return, f11,
+//                                    f12) goes into SDL's queue, as the keyboard's would
 // A frame is one locked texture, or one request for the window's surface after the
 // first, which only opens the window path. On the window path the digest is of what
 // reached the screen: the parts of the window's surface sent so far, kept in a copy, so
@@ -47,8 +49,18 @@ struct SentWindow {
     int rows = 0;
 };
 
+// A key pressed after a frame.
+struct KeyAt {
+    long frame = -1;
+    SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mod = KMOD_NONE;
+};
+constexpr int most_keys = 8;
+
 struct FaultShim {
     bool started = false;
+    KeyAt keys[most_keys];
+    int key_count = 0;
     long reset_at = -1;
     Uint32 reset_event = SDL_RENDER_DEVICE_RESET;
     long fail_at = -1;
@@ -75,6 +87,56 @@ long frame_number(const char* text)
     return end != text && n > 0 ? n : -1;
 }
 
+bool read_key(const char* name, KeyAt& at)
+{
+    struct Named {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 mod;
+    };
+    constexpr Named names[] = {{"alt+return", SDLK_RETURN, KMOD_LALT}, {"f11", SDLK_F11, KMOD_NONE},
+                               {"f12", SDLK_F12, KMOD_NONE}};
+    for (const Named& named : names)
+        if (std::strncmp(name, named.name, std::strlen(named.name)) == 0) {
+            at.key = named.key;
+            at.mod = named.mod;
+            return true;
+        }
+    return false;
+}
+
+// "60:alt+return,100:f12"
+void read_keys(const char* text)
+{
+    while (text && *text && shim.key_count < most_keys) {
+        char* end = nullptr;
+        KeyAt at;
+        at.frame = std::strtol(text, &end, 10);
+        if (end == text || *end != ':' || !read_key(end + 1, at)) {
+            std::fprintf(stderr, "sdl_fault_shim: FAULT_SHIM_KEYS_AT is N:KEY[,N:KEY...], not '%s'\n", text);
+            std::abort();
+        }
+        shim.keys[shim.key_count++] = at;
+        text = std::strchr(end, ',');
+        if (text) ++text;
+    }
+}
+
+void push_keys()
+{
+    for (int i = 0; i < shim.key_count; ++i) {
+        if (shim.keys[i].frame != shim.frame) continue;
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = shim.keys[i].key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(shim.keys[i].key);
+        event.key.keysym.mod = shim.keys[i].mod;
+        SDL_PushEvent(&event);
+    }
+}
+
 template <typename Function> Function next_definition(const char* name)
 {
     void* found = dlsym(RTLD_NEXT, name);
@@ -95,6 +157,7 @@ void start()
     shim.fail_at = frame_number(std::getenv("FAULT_SHIM_SEND_FAILS_AT"));
     const char* digests = std::getenv("FAULT_SHIM_DIGESTS");
     shim.digests = digests && std::strcmp(digests, "1") == 0;
+    read_keys(std::getenv("FAULT_SHIM_KEYS_AT"));
     shim.real.get_window_surface = next_definition<GetWindowSurface>("SDL_GetWindowSurface");
     shim.real.update_window_surface = next_definition<UpdateWindowSurface>("SDL_UpdateWindowSurface");
     shim.real.update_window_surface_rects =
@@ -172,6 +235,7 @@ void end_frame(bool shown, uint64_t digest)
     if (shown && shim.digests)
         std::fprintf(stderr, "frame %ld %016llx\n", shim.frame, static_cast<unsigned long long>(digest));
     if (shim.frame == shim.reset_at) push_reset();
+    push_keys();
 }
 
 // The send of the fail frame, or the first one after it where that frame sent nothing.

@@ -10,6 +10,7 @@ add_executable(platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/present_convert_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pacing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simulated_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_dirs_test.cpp
 )
 target_link_libraries(platform_tests PRIVATE marivane_platform_headless marivane_test_seam SDL2::SDL2
                                              GTest::gtest_main)
