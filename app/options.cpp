@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "app/intro.h"
+#include "app/window.h"
 #include "music/music.h"
 #include "platform/i_window.h"
 
@@ -19,6 +20,12 @@ constexpr const char* help_text =
     "              does not fit) instead of full screen\n"
     "  --mute      show it without sound: no audio output is opened and the music\n"
     "              is never unpacked to a temporary file; the show is the same\n"
+    "  --window-id ID, -window-id ID\n"
+    "              draw into the X window ID (decimal or 0x hex) as a screensaver:\n"
+    "              at its size, silent, no key or click ends it, SIGTERM does; the\n"
+    "              daemon's XSCREENSAVER_WINDOW does the same without an option\n"
+    "  -root       the same in the screen's root window\n"
+    "  --sound     play the music in a screensaver's window too\n"
     "  --help, -h  print this help and exit\n"
     "  --version   print the version and exit\n";
 
@@ -31,10 +38,19 @@ struct OptionName {
 constexpr OptionName option_names[] = {
     {"--window", Request::show, &CommandLine::in_window},
     {"--mute", Request::show, &CommandLine::mute},
+    {"--sound", Request::show, &CommandLine::sound},
+    {"-root", Request::show, &CommandLine::root},
+    {"--window-id", Request::show, nullptr},
+    {"-window-id", Request::show, nullptr},
     {"--help", Request::print_help, nullptr},
     {"-h", Request::print_help, nullptr},
     {"--version", Request::print_version, nullptr},
 };
+
+bool names_window_id(const char* argument)
+{
+    return std::strcmp(argument, "--window-id") == 0 || std::strcmp(argument, "-window-id") == 0;
+}
 
 const OptionName* find_option(const char* argument)
 {
@@ -82,24 +98,89 @@ int finish_output(std::FILE* out, std::FILE* err)
     return 1;
 }
 
+// The window named on the command line, else the one the daemon hands over, else
+// (-root) the root window; null when the show has a window of its own.
+const char* given_window_text(const CommandLine& line)
+{
+    if (line.window_id) return line.window_id;
+    if (const char* daemon = i_daemon_window()) return daemon;
+    return line.root ? "" : nullptr;
+}
+
+// A window of another program's: there, or said why not in one line (status 2).
+int take_given_window(const char* text)
+{
+    uint64_t id = 0;
+    if (*text && !read_window_number(text, id)) {
+        std::fputs("marivane: window id '", stderr);
+        print_argument(stderr, text);
+        std::fputs("' is not a window's number (decimal, or hexadecimal after 0x)\n", stderr);
+        return 2;
+    }
+    if (const char* problem = i_give_window(id)) {
+        std::fputs("marivane: ", stderr);
+        if (*text) {
+            std::fputs("window ", stderr);
+            print_argument(stderr, text);
+        } else {
+            std::fputs("the root window", stderr);
+        }
+        std::fprintf(stderr, " cannot be drawn into: %s\n", problem);
+        return 2;
+    }
+    i_set_window_mode(window_given);
+    in_given_window = true;
+    return 0;
+}
+
 int run_show(const CommandLine& line)
 {
-    if (line.in_window) i_set_window_mode(window_framed);
-    music_muted = line.mute;
+    if (const char* given = given_window_text(line)) {
+        if (int status = take_given_window(given)) return status;
+        music_muted = line.mute || !line.sound;
+    } else {
+        if (line.in_window) i_set_window_mode(window_framed);
+        music_muted = line.mute;
+    }
     return run_intro();
 }
 
 } // namespace
 
+bool read_window_number(const char* text, uint64_t& id)
+{
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!*digits || std::strlen(digits) > (hex ? 16 : 19)) return false;
+    uint64_t value = 0;
+    for (const char* c = digits; *c; ++c) {
+        const int digit = *c >= '0' && *c <= '9'   ? *c - '0'
+                          : hex && *c >= 'a' && *c <= 'f' ? *c - 'a' + 10
+                          : hex && *c >= 'A' && *c <= 'F' ? *c - 'A' + 10
+                                                          : -1;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    }
+    if (value == 0) return false;
+    id = value;
+    return true;
+}
+
 CommandLine read_command_line(int argc, const char* const argv[])
 {
-    // An unknown word is named first, wherever it stands.
-    for (int i = 1; i < argc; ++i)
+    // An unknown word is named first, wherever it stands; a window id's value is no word.
+    for (int i = 1; i < argc; ++i) {
         if (!find_option(argv[i])) return refused(argv[i], "unknown argument '", "'");
+        if (names_window_id(argv[i])) ++i;
+    }
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const OptionName& option = *find_option(argv[i]);
-        if (!option.flag) {
+        if (names_window_id(argv[i])) {
+            if (line.window_id) return refused(argv[i], "'", "' is given twice");
+            if (i + 1 == argc) return refused(argv[i], "'", "' needs a window's number");
+            line.window_id = argv[++i];
+        } else if (!option.flag) {
             if (argc > 2) return refused(argv[i], "'", "' takes no other argument");
             line.request = option.request;
         } else if (line.*option.flag) {
@@ -108,6 +189,8 @@ CommandLine read_command_line(int argc, const char* const argv[])
             line.*option.flag = true;
         }
     }
+    if (line.in_window && (line.window_id || line.root))
+        return refused("--window", "'", "' is a window of its own, not another program's");
     return line;
 }
 

@@ -1,10 +1,12 @@
 // The intro's command line: nothing for the full-screen show, --window and --mute for
-// how it is shown, or --help, -h or --version alone.
+// how it is shown, --window-id, -root and --sound for a screensaver's window, or
+// --help, -h or --version alone.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 enum class Request {
-    show,          // no arguments, or only --window and --mute
+    show,          // no arguments, or only the show's options
     print_help,    // --help or -h
     print_version, // --version
     bad_usage,     // anything else
@@ -14,6 +16,9 @@ struct CommandLine {
     Request request = Request::show;
     bool in_window = false; // --window
     bool mute = false;      // --mute
+    bool sound = false;     // --sound: the music in a screensaver's window too
+    bool root = false;      // -root: the show in the screen's root window
+    const char* window_id = nullptr; // --window-id ID or -window-id ID, as written
     // For bad_usage: the argument at fault and what is said about it.
     const char* argument = nullptr;
     const char* before = "";
@@ -21,6 +26,10 @@ struct CommandLine {
 };
 
 CommandLine read_command_line(int argc, const char* const argv[]);
+
+// A window's number as a screensaver daemon writes it: decimal, or hexadecimal after
+// 0x; never 0. False for anything else.
+bool read_window_number(const char* text, uint64_t& id);
 
 // Answers the command line: the help or the version on `out`, a one-line usage on
 // `err`, or the show as asked. Returns the process's exit status.

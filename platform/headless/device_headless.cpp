@@ -18,6 +18,11 @@ bool headless_device_makes_window()
     return true;
 }
 
+bool headless_device_finds_window(uint64_t)
+{
+    return true;
+}
+
 DrawResult headless_device_step(VideoStep)
 {
     return draw_ok;

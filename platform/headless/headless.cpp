@@ -90,6 +90,18 @@ void i_set_window_mode(WindowMode mode)
     headless.window_mode = mode;
 }
 
+const char* i_give_window(uint64_t id)
+{
+    if (!headless_device_finds_window(id)) return "no such window";
+    headless.given_window = id;
+    return nullptr;
+}
+
+const char* i_daemon_window()
+{
+    return headless.daemon_window;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     headless_device_note_window();

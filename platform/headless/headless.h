@@ -24,6 +24,8 @@ struct HeadlessState {
     void* present_user = nullptr;
     bool quiet = false;           // keep message boxes off standard error
     WindowMode window_mode = window_full_screen;
+    uint64_t given_window = 0;           // for window_given, the window asked for
+    const char* daemon_window = nullptr; // what a screensaver daemon would hand over
 };
 
 extern HeadlessState headless;

@@ -5,6 +5,7 @@
 #include "platform/i_window.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/end_watch.h"
+#include "platform/sdl/given_window.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/startup_notice.h"
 #include "platform/sdl/video_sdl.h"
@@ -21,6 +22,7 @@ WindowMode sdl_window_mode = window_full_screen;
 namespace {
 
 MessageQueue queue;
+uintptr_t given_window = 0; // for window_given: the system's window, once found
 
 // Events the intro has no use for are not queued at all, so that a burst of typing
 // costs SDL's queue one entry per key.
@@ -183,6 +185,24 @@ SDL_Window* create_framed_window(const char* title)
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
+// Drawn as it is: not shown, raised or given an icon, and its pointer left alone.
+SDL_Window* adopt_given_window()
+{
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(given_window));
+    if (window) follow_given_window(window);
+    return window;
+}
+
+SDL_Window* create_window(const char* title)
+{
+    switch (sdl_window_mode) {
+    case window_framed: return create_framed_window(title);
+    case window_given: return adopt_given_window();
+    case window_full_screen: break;
+    }
+    return create_full_screen_window(title);
+}
+
 } // namespace
 
 void i_set_window_mode(WindowMode mode)
@@ -190,16 +210,27 @@ void i_set_window_mode(WindowMode mode)
     sdl_window_mode = mode;
 }
 
+const char* i_give_window(uint64_t id)
+{
+    return find_given_window(id, given_window);
+}
+
+const char* i_daemon_window()
+{
+    return SDL_getenv("XSCREENSAVER_WINDOW");
+}
+
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title) : create_full_screen_window(title);
+    sdl_window = create_window(title);
     if (!sdl_window) {
         std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         close_video();
         return false;
     }
     watch_display_loss();
+    if (sdl_window_mode == window_given) return true;
     set_icon(icon);
     SDL_ShowCursor(SDL_DISABLE);
     return true;
@@ -207,6 +238,10 @@ bool i_create_window(const char* title, const IconPixels* icon)
 
 void i_show_window()
 {
+    if (sdl_window_mode == window_given) {
+        push({msg_activate_app, 1});
+        return;
+    }
     claim_startup_id();
     SDL_ShowWindow(sdl_window);
     SDL_RaiseWindow(sdl_window);

@@ -118,6 +118,16 @@ void listen()
 // The canvas always fills the browser's window, whatever was asked.
 void i_set_window_mode(WindowMode) {}
 
+const char* i_give_window(uint64_t)
+{
+    return "a page draws only into its canvas";
+}
+
+const char* i_daemon_window()
+{
+    return nullptr;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     if (!web_has_canvas()) return false;

@@ -18,6 +18,7 @@ struct SurfaceFault {
 
 struct HeadlessFaults {
     bool fail_window = false;
+    bool no_given_window = false; // no window of the number given is there
     int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
     std::array<SurfaceFault, 32> surfaces{};
     size_t surface_count = 0;     // entries in use; none in use is the common, fast case

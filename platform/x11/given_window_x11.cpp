@@ -1,0 +1,49 @@
+#include "platform/sdl/given_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+int bad_window_errors = 0;
+
+int count_error(Display*, XErrorEvent*)
+{
+    ++bad_window_errors;
+    return 0;
+}
+
+} // namespace
+
+// Asked on a connection of its own, before SDL opens the display: a window that is
+// not there must give a line and a status, not Xlib's exit.
+const char* find_given_window(uint64_t id, uintptr_t& native)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return "the X display cannot be opened";
+    const Window window = id == 0 ? DefaultRootWindow(display) : static_cast<Window>(id);
+    XErrorHandler previous = XSetErrorHandler(count_error);
+    bad_window_errors = 0;
+    XWindowAttributes attributes;
+    const Status found = XGetWindowAttributes(display, window, &attributes);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!found || bad_window_errors != 0) return "no such window";
+    if (attributes.c_class == InputOnly) return "an input-only window shows nothing";
+    native = static_cast<uintptr_t>(window);
+    return nullptr;
+}
+
+void follow_given_window(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
+    // Masks are per client: ours adds to what the daemon listens for, and never asks
+    // for the presses, which only one client may have.
+    XSelectInput(info.info.x11.display, info.info.x11.window,
+                 attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
