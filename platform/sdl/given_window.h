@@ -10,3 +10,6 @@ const char* find_given_window(uint64_t id, uintptr_t& native);
 // Its size changes and exposures reach SDL, which otherwise hears nothing of a window
 // it did not make; its keys and buttons stay with the program that made it.
 void follow_given_window(SDL_Window* window);
+// Before SDL lets go of it: a window that is no longer there is a lost display, which
+// SDL is not to be asked to close (display_loss.h).
+void check_given_window(SDL_Window* window);

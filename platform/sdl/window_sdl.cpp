@@ -30,7 +30,8 @@ constexpr Uint32 unused_events[] = {SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, S
                                     SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL};
 
 // Without the thread that watches for end signals, the longest a wait for events
-// lasts before it looks for one itself.
+// lasts before it looks for one itself. So too in a window another program made: SDL
+// wakes a wait with an event sent to the window, which X hands to the window's maker.
 constexpr int unwatched_wait_ms = 100;
 
 void push(Message message)
@@ -252,6 +253,7 @@ void i_show_window()
 
 void i_destroy_window()
 {
+    if (sdl_window && sdl_window_mode == window_given) check_given_window(sdl_window);
     let_go_of_lost_display();
     if (!sdl_window) return;
     // The renderer lives on the window's connection: destroyed after it (and after the
@@ -282,7 +284,7 @@ void i_wait_message()
     pump();
     while (queue.length == 0) {
         SDL_Event event;
-        if (!end_watcher_running()) {
+        if (!end_watcher_running() || sdl_window_mode == window_given) {
             if (SDL_WaitEventTimeout(&event, unwatched_wait_ms)) translate(event);
         } else if (SDL_WaitEvent(&event)) {
             translate(event);

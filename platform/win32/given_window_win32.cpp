@@ -12,3 +12,5 @@ const char* find_given_window(uint64_t id, uintptr_t& native)
 
 // Windows tells SDL of a child window's size through the window itself.
 void follow_given_window(SDL_Window*) {}
+
+void check_given_window(SDL_Window*) {}

@@ -1,4 +1,5 @@
 #include "platform/sdl/given_window.h"
+#include "platform/sdl/display_loss.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -11,6 +12,24 @@ int count_error(Display*, XErrorEvent*)
 {
     ++bad_window_errors;
     return 0;
+}
+
+struct FollowedWindow {
+    Window window = 0;
+    XErrorHandler earlier = nullptr; // for every error not about the window
+};
+FollowedWindow followed;
+
+// The daemon may destroy its window before it ends us: Xlib's default answer to the
+// next request on it would be exit(1). For us that window is the display, so it is
+// let go as a lost one, and the end comes in order.
+int on_error(Display* display, XErrorEvent* error)
+{
+    if (error->resourceid == followed.window) {
+        note_display_lost();
+        return 0;
+    }
+    return followed.earlier ? followed.earlier(display, error) : 0;
 }
 
 } // namespace
@@ -35,15 +54,38 @@ const char* find_given_window(uint64_t id, uintptr_t& native)
     return nullptr;
 }
 
+namespace {
+
+bool x_window_of(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+} // namespace
+
 void follow_given_window(SDL_Window* window)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!x_window_of(window, info)) return;
+    followed.window = info.info.x11.window;
+    followed.earlier = XSetErrorHandler(on_error);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return;
     // Masks are per client: ours adds to what the daemon listens for, and never asks
     // for the presses, which only one client may have.
     XSelectInput(info.info.x11.display, info.info.x11.window,
                  attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+}
+
+// Asked while errors about the window still come to on_error: SDL's teardown puts
+// Xlib's own handler back before it reads what its connections have left, among them
+// the error a wake-up sent to a destroyed window gave.
+void check_given_window(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!x_window_of(window, info)) return;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
+    XSync(info.info.x11.display, False);
 }

@@ -4,7 +4,9 @@
 # capture tool's frames into it at 640x480 and, after a resize, at 1280x1000 with bars,
 # then the show at the settings preview's 200x150; XSCREENSAVER_WINDOW with -root draws
 # into that window and nowhere else, and no key or click ends it; SIGTERM ends it at
-# once with 0, saying nothing, leaving nothing and the window as it was; no audio
+# once with 0, saying nothing, leaving nothing and the window as it was, also while
+# the daemon keeps the window unmapped (the show standing still) or once it destroyed
+# it; no audio
 # device is opened unless --sound asks; a window that is not there, or not a number,
 # gives one line and status 2.
 #
@@ -101,7 +103,7 @@ wait_for_show() { # name width height seconds
 
 # SIGTERM: exit 0 within a second, nothing said but the frames, nothing left, no sound
 # device opened, the daemon's window still there.
-end_intro() { # name
+end_intro() { # name, whether the window is mapped
     kill -TERM "$pid"
     wait_for_exit "$pid" 1
     pid=""
@@ -109,8 +111,8 @@ end_intro() { # name
     said=$(grep -v '^frame ' "$dir/stderr" | head -c 300)
     left=$(ls -A "$dir/tmp")
     mapped=$(test_window_do mapped)
-    [ "$exit_code" = 0 ] && [ -z "$said" ] && [ -z "$left" ] && [ "$mapped" = True ] \
-        && pass "$1: SIGTERM ends it at once with 0, silently, nothing left, the window still mapped" \
+    [ "$exit_code" = 0 ] && [ -z "$said" ] && [ -z "$left" ] && [ "$mapped" = "$2" ] \
+        && pass "$1: SIGTERM ends it at once with 0, silently, nothing left, the window as it was" \
         || fail "$1: exit $exit_code, said [$said], left [$left], window mapped: $mapped"
     [ ! -e "$dir/sound.raw" ] && pass "$1: no audio device opened" || fail "$1: an audio device was opened"
 }
@@ -129,7 +131,7 @@ window_id_sizes() {
     check_frame "--window-id resized to 1280x1000" 2 20
     [ "$(test_window_do 200 150)" = resized ] || fail "the test window was not resized"
     wait_for_show "--window-id at 200x150" 200 150 30
-    end_intro "--window-id"
+    end_intro "--window-id" True
 }
 
 # As the daemon starts it: the window in the environment, -root on the command line.
@@ -151,7 +153,28 @@ daemon_window() {
     [ "$("$py" "$here/x_helper.py" snapshot 0 480 1400 620)" = "$outside" ] \
         && pass "XSCREENSAVER_WINDOW: nothing drawn outside the window" \
         || fail "XSCREENSAVER_WINDOW: the screen outside the window changed"
-    end_intro "XSCREENSAVER_WINDOW"
+    end_intro "XSCREENSAVER_WINDOW" True
+}
+
+# Unmapped, the window shows nothing: the show stands still, waiting for messages,
+# and SIGTERM still ends it at once; so too once the daemon destroyed the window.
+hidden_window() { # unmap|destroy
+    local name=unmapped
+    [ "$1" = destroy ] && name=destroyed
+    open_test_window 320 240
+    start_intro "$name" -- --window-id "$window_id"
+    wait_for_frame 30 15 || fail "$name: no frame 30"
+    [ "$(test_window_do "$1")" = "$name" ] || fail "the test window was not $name"
+    local deadline before after
+    deadline=$(echo "$(now) + 10" | bc)
+    after=$(last_frame)
+    until [ "${before:-}" = "$after" ]; do
+        (( $(echo "$(now) > $deadline" | bc) )) && { fail "$name: the frames go on"; break; }
+        before=$after
+        sleep 0.5
+        after=$(last_frame)
+    done
+    end_intro "$name" "$([ "$1" = unmap ] && echo False || echo gone)"
 }
 
 with_sound() {
@@ -189,6 +212,8 @@ bad_windows() {
 
 add_case window-id "" window_id_sizes
 add_case daemon "" daemon_window
+add_case unmapped "" hidden_window unmap
+add_case destroyed "" hidden_window destroy
 add_case sound sound with_sound
 add_case bad-id "" bad_windows
 run_cases 3 "$@"

@@ -15,7 +15,9 @@
   test-window W H     map a plain W x H window at 0,0, as a screensaver daemon would
                       for its program, print "ready ID", then read lines from
                       standard input: "W H" resizes it (printing "resized" once the
-                      server has done it), "mapped" prints whether it still is
+                      server has done it), "unmap" unmaps it (printing "unmapped"),
+                      "destroy" destroys it (printing "destroyed"), "mapped"
+                      prints whether it is (True, False, or gone)
   burst COUNT LAST WINDOW
                       COUNT presses and releases of the "a" key through XTEST, then
                       LAST (0: nothing, 1: Escape, 2: the close request to WINDOW),
@@ -26,7 +28,7 @@ import hashlib
 import sys
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 
@@ -106,7 +108,21 @@ def test_window(dpy, width, height):
     for line in sys.stdin:
         words = line.split()
         if words == ["mapped"]:
-            print(window.get_attributes().map_state == X.IsViewable, flush=True)
+            try:
+                print(window.get_attributes().map_state == X.IsViewable, flush=True)
+            except error.BadWindow:
+                print("gone", flush=True)
+            continue
+        if words == ["destroy"]:
+            window.destroy()
+            dpy.sync()
+            print("destroyed", flush=True)
+            continue
+        if words == ["unmap"]:
+            window.unmap()
+            while dpy.next_event().type != X.UnmapNotify:
+                pass
+            print("unmapped", flush=True)
             continue
         width, height = (int(w) for w in words)
         window.configure(width=width, height=height)
