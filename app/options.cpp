@@ -24,7 +24,8 @@ constexpr const char* help_text =
     "              draw into the X window ID (decimal or 0x hex) as a screensaver:\n"
     "              at its size, silent, no key or click ends it, SIGTERM does; the\n"
     "              daemon's XSCREENSAVER_WINDOW does the same without an option\n"
-    "  -root       the same in the screen's root window\n"
+    "  -root, --root\n"
+    "              the same in the screen's root window\n"
     "  --sound     play the music in a screensaver's window too\n"
     "  --help, -h  print this help and exit\n"
     "  --version   print the version and exit\n";
@@ -40,6 +41,7 @@ constexpr OptionName option_names[] = {
     {"--mute", Request::show, &CommandLine::mute},
     {"--sound", Request::show, &CommandLine::sound},
     {"-root", Request::show, &CommandLine::root},
+    {"--root", Request::show, &CommandLine::root}, // as the daemon rewrites -root
     {"--window-id", Request::show, nullptr},
     {"-window-id", Request::show, nullptr},
     {"--help", Request::print_help, nullptr},

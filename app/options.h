@@ -17,7 +17,7 @@ struct CommandLine {
     bool in_window = false; // --window
     bool mute = false;      // --mute
     bool sound = false;     // --sound: the music in a screensaver's window too
-    bool root = false;      // -root: the show in the screen's root window
+    bool root = false;      // -root or --root: the show in the screen's root window
     const char* window_id = nullptr; // --window-id ID or -window-id ID, as written
     // For bad_usage: the argument at fault and what is said about it.
     const char* argument = nullptr;

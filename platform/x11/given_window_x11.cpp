@@ -20,12 +20,14 @@ struct FollowedWindow {
 };
 FollowedWindow followed;
 
-// The daemon may destroy its window before it ends us: Xlib's default answer to the
-// next request on it would be exit(1). For us that window is the display, so it is
-// let go as a lost one, and the end comes in order.
+// The daemon may destroy its window before it ends us, or as it does (its windows go
+// with it): Xlib's default answer to the next request on the window would be exit(1).
+// For us that window is the display, so it is let go as a lost one, and the end comes
+// in order. We make no window of our own here: any window or drawable that is not
+// there (SDL asks of the window's parent, its root) is the window gone.
 int on_error(Display* display, XErrorEvent* error)
 {
-    if (error->resourceid == followed.window) {
+    if (error->resourceid == followed.window || error->error_code == BadWindow || error->error_code == BadDrawable) {
         note_display_lost();
         return 0;
     }

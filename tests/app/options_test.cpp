@@ -130,10 +130,12 @@ TEST(CommandLine, AScreensaversWindow)
         {{"--sound", "--window-id", "77"}, nullptr, false, 0, 77, false, ""},
         {{"--window-id", "77", "--sound", "--mute"}, nullptr, false, 0, 77, true, ""},
         {{"-root"}, nullptr, false, 0, 0, true, ""},
+        {{"--root"}, nullptr, false, 0, 0, true, ""},
         {{"-root", "--sound"}, nullptr, false, 0, 0, false, ""},
         // The daemon's window stands for the root window, and the command line for it.
         {{}, "0x42", false, 0, 0x42, true, ""},
         {{"-root"}, "0x42", false, 0, 0x42, true, ""},
+        {{"--root", "--sound"}, "0x42", false, 0, 0x42, false, ""}, // as the daemon starts it
         {{"--window-id", "5"}, "0x42", false, 0, 5, true, ""},
         {{"--window-id", "0x2a"}, nullptr, true, 2, 0, false,
          "marivane: window 0x2a cannot be drawn into: no such window\n"},
@@ -145,6 +147,7 @@ TEST(CommandLine, AScreensaversWindow)
         {{"--window-id", "1", "-window-id", "2"}, nullptr, false, 2, 0, false,
          "marivane: '-window-id' is given twice; " + usage},
         {{"-root", "-root"}, nullptr, false, 2, 0, false, "marivane: '-root' is given twice; " + usage},
+        {{"-root", "--root"}, nullptr, false, 2, 0, false, "marivane: '--root' is given twice; " + usage},
         {{"--window", "-root"}, nullptr, false, 2, 0, false,
          "marivane: '--window' is a window of its own, not another program's; " + usage},
         // The value is no word of its own: "--help" here is the window id.
@@ -208,7 +211,7 @@ TEST(CommandLine, AWindowsNumberIsDecimalOrHexadecimal)
 TEST(CommandLine, HelpNamesEveryOption)
 {
     std::string help = answer({"--help"}).out;
-    for (const char* option : {"--window ", "--mute ", "--window-id ID, -window-id ID", "-root ", "--sound ",
+    for (const char* option : {"--window ", "--mute ", "--window-id ID, -window-id ID", "-root, --root", "--sound ",
                                "--help, -h ", "--version "})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');

@@ -134,12 +134,13 @@ window_id_sizes() {
     end_intro "--window-id" True
 }
 
-# As the daemon starts it: the window in the environment, -root on the command line.
+# As the daemon starts it: the window in the environment, --root on the command line.
 daemon_window() {
     open_test_window 640 480
     local outside
     outside=$("$py" "$here/x_helper.py" snapshot 0 480 1400 620)
-    start_intro daemon "XSCREENSAVER_WINDOW=$window_id" -- -root
+    # The daemon (6.06) passes "-root" from its settings on as "--root".
+    start_intro daemon "XSCREENSAVER_WINDOW=$window_id" -- --root
     wait_for_frame 60 15 || fail "XSCREENSAVER_WINDOW: no frame 60"
     check_frame "XSCREENSAVER_WINDOW" 1 0
     wait_for_show "XSCREENSAVER_WINDOW" 640 480 30
