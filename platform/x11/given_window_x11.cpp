@@ -6,19 +6,18 @@
 
 namespace {
 
-int bad_window_errors = 0;
+struct GivenWindow {
+    int lookup_errors = 0;           // while it is looked for
+    Window window = 0;               // once followed
+    XErrorHandler earlier = nullptr; // for every error not about it
+};
+GivenWindow followed;
 
 int count_error(Display*, XErrorEvent*)
 {
-    ++bad_window_errors;
+    ++followed.lookup_errors;
     return 0;
 }
-
-struct FollowedWindow {
-    Window window = 0;
-    XErrorHandler earlier = nullptr; // for every error not about the window
-};
-FollowedWindow followed;
 
 // The daemon may destroy its window before it ends us, or as it does (its windows go
 // with it): Xlib's default answer to the next request on the window would be exit(1).
@@ -44,13 +43,13 @@ const char* find_given_window(uint64_t id, uintptr_t& native)
     if (!display) return "the X display cannot be opened";
     const Window window = id == 0 ? DefaultRootWindow(display) : static_cast<Window>(id);
     XErrorHandler previous = XSetErrorHandler(count_error);
-    bad_window_errors = 0;
+    followed.lookup_errors = 0;
     XWindowAttributes attributes;
     const Status found = XGetWindowAttributes(display, window, &attributes);
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    if (!found || bad_window_errors != 0) return "no such window";
+    if (!found || followed.lookup_errors != 0) return "no such window";
     if (attributes.c_class == InputOnly) return "an input-only window shows nothing";
     native = static_cast<uintptr_t>(window);
     return nullptr;
