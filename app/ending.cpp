@@ -1,4 +1,5 @@
 #include "app/ending.h"
+#include "app/window.h"
 #include "display/display.h"
 #include "music/music.h"
 #include "platform/i_end_request.h"
@@ -10,7 +11,8 @@ bool end_was_requested()
 {
     uint32_t cause = i_end_requested();
     if (cause == 0) return false;
-    if (!end_reported) i_report_end(cause);
+    // A screensaver daemon ends its program whenever the user comes back: no news.
+    if (!end_reported && !in_given_window) i_report_end(cause);
     end_reported = true;
     return true;
 }

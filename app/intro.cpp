@@ -76,7 +76,11 @@ int32_t report_startup_failure(int32_t code, const char* message)
     char text[128];
     std::snprintf(text, sizeof text, "%s", message);
     release_all();
-    i_message_box(window_title, text);
+    // Nobody would see a box behind a screensaver's window, nor could close it.
+    if (in_given_window)
+        std::fprintf(stderr, "marivane: %s\n", text);
+    else
+        i_message_box(window_title, text);
     // Closed as the system closes it: destroyed, then the destroy message's hand-over.
     dispatch_message({msg_close, 0});
     return code;

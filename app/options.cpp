@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "app/intro.h"
+#include "app/window.h"
 #include "music/music.h"
 #include "platform/i_window.h"
 
@@ -25,6 +26,13 @@ constexpr const char* help_text =
     "  --display N show it on monitor N (as --list-displays numbers them) instead of\n"
     "              the one the pointer is on\n"
     "  --list-displays  print the monitors, one a line, and exit\n"
+    "  --window-id ID, -window-id ID\n"
+    "              draw into the X window ID (decimal or 0x hex) as a screensaver:\n"
+    "              at its size, silent, no key or click ends it, SIGTERM does; the\n"
+    "              daemon's XSCREENSAVER_WINDOW does the same without an option\n"
+    "  -root, --root\n"
+    "              the same in the screen's root window\n"
+    "  --sound     play the music in a screensaver's window too\n"
     "  --help, -h  print this help and exit\n"
     "  --version   print the version and exit\n";
 
@@ -32,7 +40,7 @@ struct OptionName {
     const char* name;
     Request request;
     bool CommandLine::*flag; // the show's options; null for those that stand alone
-    bool takes_number = false; // followed by its number (--display)
+    bool takes_number = false; // followed by its value (--display N, --window-id ID)
 };
 
 constexpr OptionName option_names[] = {
@@ -40,10 +48,20 @@ constexpr OptionName option_names[] = {
     {"--mute", Request::show, &CommandLine::mute},
     {"--display", Request::show, nullptr, true},
     {"--list-displays", Request::list_displays, nullptr},
+    {"--sound", Request::show, &CommandLine::sound},
+    {"-root", Request::show, &CommandLine::root},
+    {"--root", Request::show, &CommandLine::root}, // as the daemon rewrites -root
+    {"--window-id", Request::show, nullptr, true},
+    {"-window-id", Request::show, nullptr, true},
     {"--help", Request::print_help, nullptr},
     {"-h", Request::print_help, nullptr},
     {"--version", Request::print_version, nullptr},
 };
+
+bool names_window_id(const char* argument)
+{
+    return std::strcmp(argument, "--window-id") == 0 || std::strcmp(argument, "-window-id") == 0;
+}
 
 const OptionName* find_option(const char* argument)
 {
@@ -139,25 +157,89 @@ bool choose_display(int number, std::FILE* err, int& status)
     return true;
 }
 
+// The window named on the command line, else the one the daemon hands over, else
+// (-root) the root window; null when the show has a window of its own.
+const char* given_window_text(const CommandLine& line)
+{
+    if (line.window_id) return line.window_id;
+    if (const char* daemon = i_daemon_window()) return daemon;
+    return line.root ? "" : nullptr;
+}
+
+// A window of another program's: there, or said why not in one line (status 2).
+int take_given_window(const char* text)
+{
+    uint64_t id = 0;
+    if (*text && !read_window_number(text, id)) {
+        std::fputs("marivane: window id '", stderr);
+        print_argument(stderr, text);
+        std::fputs("' is not a window's number (decimal, or hexadecimal after 0x)\n", stderr);
+        return 2;
+    }
+    if (const char* problem = i_give_window(id)) {
+        std::fputs("marivane: ", stderr);
+        if (*text) {
+            std::fputs("window ", stderr);
+            print_argument(stderr, text);
+        } else {
+            std::fputs("the root window", stderr);
+        }
+        std::fprintf(stderr, " cannot be drawn into: %s\n", problem);
+        return 2;
+    }
+    i_set_window_mode(window_given);
+    in_given_window = true;
+    return 0;
+}
+
 int run_show(const CommandLine& line, std::FILE* err)
 {
-    if (int status = 0; !choose_display(line.display, err, status)) return status;
-    if (line.in_window) i_set_window_mode(window_framed);
-    music_muted = line.mute;
+    if (const char* given = given_window_text(line)) {
+        if (int status = take_given_window(given)) return status;
+        music_muted = line.mute || !line.sound;
+    } else {
+        if (int status = 0; !choose_display(line.display, err, status)) return status;
+        if (line.in_window) i_set_window_mode(window_framed);
+        music_muted = line.mute;
+    }
     return run_intro();
 }
 
 } // namespace
 
+bool read_window_number(const char* text, uint64_t& id)
+{
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!*digits || std::strlen(digits) > (hex ? 16 : 19)) return false;
+    uint64_t value = 0;
+    for (const char* c = digits; *c; ++c) {
+        const int digit = *c >= '0' && *c <= '9'   ? *c - '0'
+                          : hex && *c >= 'a' && *c <= 'f' ? *c - 'a' + 10
+                          : hex && *c >= 'A' && *c <= 'F' ? *c - 'A' + 10
+                                                          : -1;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    }
+    if (value == 0) return false;
+    id = value;
+    return true;
+}
+
 CommandLine read_command_line(int argc, const char* const argv[])
 {
-    // An unknown word is named first, wherever it stands.
+    // An unknown word is named first, wherever it stands; the value after --display or
+    // a window id's option is no word, whatever it says.
     for (int i = 1; i < argc; ++i)
         if (!is_number_word(i, argv) && !find_option(argv[i])) return refused(argv[i], "unknown argument '", "'");
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const OptionName& option = *find_option(argv[i]);
-        if (option.takes_number) {
+        if (names_window_id(argv[i])) {
+            if (line.window_id) return refused(argv[i], "'", "' is given twice");
+            if (i + 1 == argc) return refused(argv[i], "'", "' needs a window's number");
+            line.window_id = argv[++i];
+        } else if (option.takes_number) {
             if (line.display != 0) return refused(argv[i], "'", "' is given twice");
             if (i + 1 == argc) return refused(argv[i], "'", "' needs a display's number");
             if (!read_display_number(argv[++i], line.display))
@@ -171,6 +253,8 @@ CommandLine read_command_line(int argc, const char* const argv[])
             line.*option.flag = true;
         }
     }
+    if (line.in_window && (line.window_id || line.root))
+        return refused("--window", "'", "' is a window of its own, not another program's");
     return line;
 }
 

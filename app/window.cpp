@@ -5,12 +5,14 @@
 
 bool main_window = false;
 bool app_active = false;
+bool in_given_window = false;
 
 namespace {
 
 // Escape and the left button: the farewell in the show, an immediate close in the opening.
 void on_press()
 {
+    if (in_given_window) return;
     if (IntroPhase == Show || IntroPhase == Farewell)
         IntroPhase = Farewell;
     else
@@ -41,7 +43,7 @@ int32_t window_procedure(const Message& message)
     switch (message.id) {
     case msg_destroy:
         release_all();
-        hand_over();
+        if (!in_given_window) hand_over();
         i_post_message({msg_quit, 0});
         return 0;
     case msg_activate_app:

@@ -8,6 +8,9 @@
 extern bool main_window;
 // Frames are drawn only while this is true; only activation messages change it.
 extern bool app_active;
+// Drawn into a screensaver's window: nothing the user presses is ours, and the show
+// runs until the daemon ends it, with no follow-on program after it.
+extern bool in_given_window;
 
 int32_t window_procedure(const Message& message);
 // Destroys the window. Its destroy message (the release and the hand-over) follows

@@ -28,6 +28,17 @@ set(marivane_games_dir \"${marivane_games_dir}\")
 set(marivane_applications_dir \"${CMAKE_INSTALL_DATADIR}/applications\")" COMPONENT intro)
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake COMPONENT intro)
 
+# A hack of the X screensaver: the intro under the folder the daemon runs hacks from
+# (a link, relative so that it holds under any prefix), and its settings file, which
+# lists it in the daemon's settings. Both paths are the daemon's, not ours to choose.
+set(marivane_hack_link ${PROJECT_BINARY_DIR}/xscreensaver/marivane)
+file(RELATIVE_PATH marivane_hack_target /prefix/libexec/xscreensaver /prefix/${marivane_games_dir}/marivane)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/xscreensaver)
+file(CREATE_LINK ${marivane_hack_target} ${marivane_hack_link} SYMBOLIC)
+install(FILES ${marivane_hack_link} DESTINATION libexec/xscreensaver COMPONENT intro)
+install(FILES ${marivane_root}/packaging/marivane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config
+        COMPONENT intro)
+
 # The icon at every theme size, drawn by the picture maker the same way as icon.ico.
 set(icon_sizes 16 32 48 64 128 256)
 set(icon_png_dir ${PROJECT_BINARY_DIR}/icon_png)

@@ -31,6 +31,7 @@ struct IconPixels {
 enum WindowMode : int32_t {
     window_full_screen = 0, // borderless, over the whole screen, on top
     window_framed = 1,      // an ordinary resizable window, the picture a whole multiple of 640x480
+    window_given = 2,       // a window another program made (a screensaver daemon's), at whatever size it has
 };
 
 // How the next window shows the picture; full screen unless asked otherwise.
@@ -50,6 +51,12 @@ int i_read_displays(DisplayBounds* out, int capacity);
 // The monitor the next window opens on (0-based, as i_read_displays counts them), or
 // -1, the default: the one the pointer is on.
 void i_set_display(int index);
+// For window_given: the window to draw into, by the system's number for it; 0 is the
+// screen's root window. Null when it can be drawn into, else why not, in a few words.
+const char* i_give_window(uint64_t id);
+// The window a screensaver daemon hands the program it starts (its environment's
+// XSCREENSAVER_WINDOW), as written there; null when there is none.
+const char* i_daemon_window();
 // No mouse pointer over it; see WindowMode. False when it cannot be made.
 bool i_create_window(const char* title, const IconPixels* icon);
 void i_show_window();

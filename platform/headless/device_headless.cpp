@@ -18,6 +18,16 @@ bool headless_device_makes_window()
     return true;
 }
 
+bool headless_device_finds_window(uint64_t)
+{
+    return true;
+}
+
+const char* headless_device_daemon_window()
+{
+    return nullptr;
+}
+
 DrawResult headless_device_step(VideoStep)
 {
     return draw_ok;

@@ -107,6 +107,18 @@ void i_set_display(int index)
     headless.display_index = index;
 }
 
+const char* i_give_window(uint64_t id)
+{
+    if (!headless_device_finds_window(id)) return "no such window";
+    headless.given_window = id;
+    return nullptr;
+}
+
+const char* i_daemon_window()
+{
+    return headless_device_daemon_window();
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     headless_device_note_window();

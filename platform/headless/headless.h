@@ -25,6 +25,7 @@ struct HeadlessState {
     bool quiet = false;           // keep message boxes off standard error
     WindowMode window_mode = window_full_screen;
     int display_index = -1; // as i_set_display was given it
+    uint64_t given_window = 0;           // for window_given, the window asked for
 };
 
 extern HeadlessState headless;

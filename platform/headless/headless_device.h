@@ -11,6 +11,10 @@ bool headless_device_busy(const Surface& surface);
 // Whether a lost surface may be restored now.
 bool headless_device_restores(const Surface& surface);
 bool headless_device_makes_window();
+// Whether the window of that number (0: the root window) is there to be drawn into.
+bool headless_device_finds_window(uint64_t id);
+// The window a screensaver daemon hands over: none here.
+const char* headless_device_daemon_window();
 DrawResult headless_device_step(VideoStep step);
 // Whether the program was built with the resource of that name.
 bool headless_device_has_resource(const char* name);

@@ -37,7 +37,9 @@ void read_refresh_rate()
 // pixels ourselves, so a renderer that turns out to be one is not kept.
 bool create_accelerated_renderer()
 {
-    if (!graphics_card_likely()) return false;
+    // A window made by another program has the visual it chose, which OpenGL may not
+    // take: its own pixels are drawn instead, at a saver's size a small cost.
+    if (sdl_window_mode == window_given || !graphics_card_likely()) return false;
     if (!create_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return false;
     if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && renders_in_software_gl(sdl_renderer)) {
         destroy_renderer();
@@ -89,6 +91,10 @@ bool covers_screen_already()
 // A framed window stays among the others; only full screen takes the display.
 bool take_screen()
 {
+    if (sdl_window_mode == window_given) {
+        read_refresh_rate();
+        return true;
+    }
     if (sdl_window_mode == window_full_screen && !covers_screen_already() &&
         SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
@@ -195,7 +201,7 @@ void i_video_release()
 {
     close_paths();
     presentation.renewal = renew_nothing;
-    if (sdl_window) {
+    if (sdl_window && sdl_window_mode != window_given) {
         // The display goes back to the desktop: nothing of the intro stays on screen.
         SDL_SetWindowFullscreen(sdl_window, 0);
         SDL_HideWindow(sdl_window);

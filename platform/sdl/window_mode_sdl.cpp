@@ -36,7 +36,8 @@ void to_full_screen(int display_index)
 
 void i_switch_window_mode()
 {
-    if (!sdl_window) return;
+    // Another program's window keeps the size and place that program gives it.
+    if (!sdl_window || sdl_window_mode == window_given) return;
     int display_index = SDL_GetWindowDisplayIndex(sdl_window);
     if (display_index < 0) display_index = 0;
     if (sdl_window_mode == window_full_screen) {

@@ -6,6 +6,7 @@
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/displays_sdl.h"
 #include "platform/sdl/end_watch.h"
+#include "platform/sdl/given_window.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/startup_notice.h"
 #include "platform/sdl/video_sdl.h"
@@ -21,6 +22,7 @@ WindowMode sdl_window_mode = window_full_screen;
 namespace {
 
 MessageQueue queue;
+uintptr_t given_window = 0; // for window_given: the system's window, once found
 
 // Events the intro has no use for are not queued at all, so that a burst of typing
 // costs SDL's queue one entry per key.
@@ -28,7 +30,8 @@ constexpr Uint32 unused_events[] = {SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, S
                                     SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL};
 
 // Without the thread that watches for end signals, the longest a wait for events
-// lasts before it looks for one itself.
+// lasts before it looks for one itself. So too in a window another program made: SDL
+// wakes a wait with an event sent to the window, which X hands to the window's maker.
 constexpr int unwatched_wait_ms = 100;
 
 void push(Message message)
@@ -200,6 +203,22 @@ SDL_Window* create_framed_window(const char* title, int display_index)
     return SDL_CreateWindow(title, centred, centred, size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
+// Drawn as it is: not shown, raised or given an icon, and its pointer left alone.
+SDL_Window* adopt_given_window()
+{
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(given_window));
+    if (window) follow_given_window(window);
+    return window;
+}
+
+SDL_Window* create_window(const char* title)
+{
+    if (sdl_window_mode == window_given) return adopt_given_window();
+    const int display_index = window_display();
+    if (sdl_window_mode == window_framed) return create_framed_window(title, display_index);
+    return create_full_screen_window(title, display_index);
+}
+
 } // namespace
 
 void i_set_window_mode(WindowMode mode)
@@ -207,18 +226,27 @@ void i_set_window_mode(WindowMode mode)
     sdl_window_mode = mode;
 }
 
+const char* i_give_window(uint64_t id)
+{
+    return find_given_window(id, given_window);
+}
+
+const char* i_daemon_window()
+{
+    return SDL_getenv("XSCREENSAVER_WINDOW");
+}
+
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    const int display_index = window_display();
-    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title, display_index)
-                                                  : create_full_screen_window(title, display_index);
+    sdl_window = create_window(title);
     if (!sdl_window) {
         std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         close_video();
         return false;
     }
     watch_display_loss();
+    if (sdl_window_mode == window_given) return true;
     set_icon(icon);
     SDL_ShowCursor(SDL_DISABLE);
     return true;
@@ -226,6 +254,10 @@ bool i_create_window(const char* title, const IconPixels* icon)
 
 void i_show_window()
 {
+    if (sdl_window_mode == window_given) {
+        push({msg_activate_app, 1});
+        return;
+    }
     claim_startup_id();
     SDL_ShowWindow(sdl_window);
     SDL_RaiseWindow(sdl_window);
@@ -236,6 +268,7 @@ void i_show_window()
 
 void i_destroy_window()
 {
+    if (sdl_window && sdl_window_mode == window_given) check_given_window(sdl_window);
     let_go_of_lost_display();
     if (!sdl_window) return;
     // The renderer lives on the window's connection: destroyed after it (and after the
@@ -266,7 +299,7 @@ void i_wait_message()
     pump();
     while (queue.length == 0) {
         SDL_Event event;
-        if (!end_watcher_running()) {
+        if (!end_watcher_running() || sdl_window_mode == window_given) {
             if (SDL_WaitEventTimeout(&event, unwatched_wait_ms)) translate(event);
         } else if (SDL_WaitEvent(&event)) {
             translate(event);

@@ -125,6 +125,16 @@ int i_read_displays(DisplayBounds*, int)
 }
 void i_set_display(int) {}
 
+const char* i_give_window(uint64_t)
+{
+    return "a page draws only into its canvas";
+}
+
+const char* i_daemon_window()
+{
+    return nullptr;
+}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     if (!web_has_canvas()) return false;

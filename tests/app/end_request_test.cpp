@@ -91,6 +91,34 @@ TEST_F(EndRequestTest, AClosedWindowStillHandsOver)
     EXPECT_NE(run_intro_capturing().find("would start"), std::string::npos);
 }
 
+// A screensaver's window: presses reach nothing, the end request ends it unreported,
+// and however the window goes, no follow-on program comes after it.
+TEST_F(EndRequestTest, InAGivenWindowOnlyTheEndRequestEndsTheShowAndNothingFollows)
+{
+    struct Case {
+        const char* ending;
+        Message last;
+    };
+    for (Case c : {Case{"end request", {msg_end_request, sigterm}}, Case{"close", {msg_close, 0}}}) {
+        run = IntroRun{};
+        start_headless(run);
+        headless.quiet = false;
+        in_given_window = true;
+        headless_post_after(10, {msg_lbutton_down, 0});          // in the opening: the end at once
+        headless_post_after(11, {msg_key_down, key_escape});
+        headless_post_after(opening_frames + 5, {msg_lbutton_down, 0}); // in the show: the farewell
+        headless_post_after(opening_frames + 300, c.last);
+        std::string printed = run_intro_capturing();
+        EXPECT_EQ(run.presents.size(), opening_frames + 300) << c.ending;
+        bool farewell = false;
+        for (const PresentRecord& present : run.presents) farewell = farewell || present.phase == Farewell;
+        EXPECT_FALSE(farewell) << c.ending;
+        EXPECT_EQ(printed, "") << c.ending;
+        expect_released(c.ending);
+    }
+    in_given_window = false;
+}
+
 TEST_F(EndRequestTest, DuringTheStartUpPauseNoWindowIsMade)
 {
     headless_request_end(sigterm);

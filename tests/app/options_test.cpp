@@ -1,6 +1,7 @@
 // The intro's command line: which words run the show and how, what is printed where,
 // the exit status; and the framed window's size for the usable desktop area.
 #include "app/options.h"
+#include "app/window.h"
 #include "music/music.h"
 #include "platform/headless/headless.h"
 #include "platform/window_size.h"
@@ -149,10 +150,109 @@ TEST(CommandLine, TheMonitorIsChosenByItsNumber)
     music_muted = false;
 }
 
+// --window-id, -root and the daemon's XSCREENSAVER_WINDOW: which window, the sound,
+// and a window that is not there or not a number ending it with status 2.
+TEST(CommandLine, AScreensaversWindow)
+{
+    struct Case {
+        std::vector<const char*> words;
+        const char* daemon;    // the daemon's window, or null
+        bool window_missing;
+        int status;
+        uint64_t given;        // the window asked for when one was
+        bool muted;
+        std::string err;
+    };
+    const std::string not_number = "' is not a window's number (decimal, or hexadecimal after 0x)\n";
+    const Case cases[] = {
+        {{"--window-id", "0x1c00004"}, nullptr, false, 0, 0x1c00004, true, ""},
+        {{"-window-id", "4194308"}, nullptr, false, 0, 4194308, true, ""},
+        {{"--sound", "--window-id", "77"}, nullptr, false, 0, 77, false, ""},
+        {{"--window-id", "77", "--sound", "--mute"}, nullptr, false, 0, 77, true, ""},
+        {{"-root"}, nullptr, false, 0, 0, true, ""},
+        {{"--root"}, nullptr, false, 0, 0, true, ""},
+        {{"-root", "--sound"}, nullptr, false, 0, 0, false, ""},
+        // The daemon's window stands for the root window, and the command line for it.
+        {{}, "0x42", false, 0, 0x42, true, ""},
+        {{"-root"}, "0x42", false, 0, 0x42, true, ""},
+        {{"--root", "--sound"}, "0x42", false, 0, 0x42, false, ""}, // as the daemon starts it
+        {{"--window-id", "5"}, "0x42", false, 0, 5, true, ""},
+        {{"--window-id", "0x2a"}, nullptr, true, 2, 0, false,
+         "marivane: window 0x2a cannot be drawn into: no such window\n"},
+        {{"-root"}, nullptr, true, 2, 0, false, "marivane: the root window cannot be drawn into: no such window\n"},
+        {{"--window-id", "zz"}, nullptr, false, 2, 0, false, "marivane: window id 'zz" + not_number},
+        {{"--window-id", "0"}, nullptr, false, 2, 0, false, "marivane: window id '0" + not_number},
+        {{}, "screen", false, 2, 0, false, "marivane: window id 'screen" + not_number},
+        {{"--window-id"}, nullptr, false, 2, 0, false, "marivane: '--window-id' needs a window's number; " + usage},
+        {{"--window-id", "1", "-window-id", "2"}, nullptr, false, 2, 0, false,
+         "marivane: '-window-id' is given twice; " + usage},
+        {{"-root", "-root"}, nullptr, false, 2, 0, false, "marivane: '-root' is given twice; " + usage},
+        {{"-root", "--root"}, nullptr, false, 2, 0, false, "marivane: '--root' is given twice; " + usage},
+        {{"--window", "-root"}, nullptr, false, 2, 0, false,
+         "marivane: '--window' is a window of its own, not another program's; " + usage},
+        // The value is no word of its own: "--help" here is the window id.
+        {{"--window-id", "--help"}, nullptr, false, 2, 0, false, "marivane: window id '--help" + not_number},
+    };
+    for (const Case& c : cases) {
+        std::string shown = c.daemon ? std::string("XSCREENSAVER_WINDOW=") + c.daemon + " marivane" : "marivane";
+        for (const char* word : c.words) shown += std::string(" [") + word + "]";
+        SCOPED_TRACE(shown);
+        in_given_window = false;
+        std::vector<const char*> words = c.words;
+        words.insert(words.begin(), "marivane");
+        headless_reset();
+        headless_faults.fail_window = true;
+        headless_faults.no_given_window = c.window_missing;
+        headless_test.daemon_window = c.daemon;
+        music_muted = false;
+        std::FILE* err = std::tmpfile();
+        ::testing::internal::CaptureStderr();
+        int status = run_command_line(static_cast<int>(words.size()), words.data(), stdout, err);
+        std::string said = ::testing::internal::GetCapturedStderr() + contents(err);
+        std::fclose(err);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(said, c.err);
+        EXPECT_EQ(headless_test.windows_asked, c.status == 0 ? 1u : 0u);
+        if (c.status == 0) {
+            EXPECT_EQ(headless.window_mode, window_given);
+            EXPECT_EQ(headless.given_window, c.given);
+            EXPECT_TRUE(in_given_window);
+            EXPECT_EQ(music_muted, c.muted);
+        }
+    }
+    headless_reset();
+    in_given_window = false;
+    music_muted = false;
+}
+
+TEST(CommandLine, AWindowsNumberIsDecimalOrHexadecimal)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        uint64_t id;
+    };
+    const Case cases[] = {
+        {"1", true, 1}, {"0x1A", true, 26}, {"0X1a", true, 26}, {"4294967295", true, 4294967295u},
+        {"0xffffffffffffffff", true, UINT64_MAX}, {"0010", true, 10},
+        {"", false, 0}, {"0x", false, 0}, {"0", false, 0}, {"0x0", false, 0}, {"-1", false, 0},
+        {"+1", false, 0}, {" 1", false, 0}, {"1 ", false, 0}, {"12a", false, 0}, {"0x1g", false, 0},
+        {"1e3", false, 0}, {"0x10000000000000000", false, 0}, {"99999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint64_t id = 0;
+        EXPECT_EQ(read_window_number(c.text, id), c.read) << "'" << c.text << "'";
+        if (c.read) {
+            EXPECT_EQ(id, c.id) << "'" << c.text << "'";
+        }
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOption)
 {
     std::string help = answer({"--help"}).out;
-    for (const char* option : {"--window ", "--mute ", "--display N ", "--list-displays ", "--help, -h ", "--version "})
+    for (const char* option : {"--window ", "--mute ", "--display N ", "--list-displays ", "--window-id ID, -window-id ID",
+                               "-root, --root", "--sound ", "--help, -h ", "--version "})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_EQ(help.back(), '\n');
 }

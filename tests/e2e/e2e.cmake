@@ -78,6 +78,11 @@ target_link_libraries(sdl_fault_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
 add_e2e_cases(e2e_present present_test.sh TIMEOUT 120
               PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture> $<TARGET_FILE:sdl_fault_shim>)
 
+# In a screensaver daemon's window: the frames at two sizes and after a resize, the
+# preview's size, the daemon's variable, SIGTERM, no sound unless asked, bad windows.
+add_e2e_cases(e2e_screensaver screensaver_test.sh TIMEOUT 120
+              PROGRAMS $<TARGET_FILE:marivane> $<TARGET_FILE:marivane-capture> $<TARGET_FILE:sdl_fault_shim>)
+
 # Unusual X screens: 60 frames a second at 7680x4320, a 30-bit screen, --window on a
 # screen smaller than the picture.
 add_e2e_cases(e2e_screens screens_test.sh TIMEOUT 120

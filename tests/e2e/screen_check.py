@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the presentation checks read from the X screen and from captured frames.
 
-  shot FILE                 the whole screen, raw, as FILE (with FILE.info: width
-                            height bytes-per-pixel depth)
+  shot FILE [WINDOW]        the whole screen (or that window), raw, as FILE (with
+                            FILE.info: width height bytes-per-pixel depth)
   blocks FILE SCALE TOP     every SCALE x SCALE block of the picture starting at row
                             TOP is one colour and the bars above and below are black;
                             prints the picture shrunk to one pixel a block as
@@ -28,11 +28,13 @@ from Xlib import X, display
 WIDTH, HEIGHT = 640, 480
 
 
-def shot(path):
+def shot(path, window_id=None):
     dpy = display.Display()
     screen = dpy.screen()
-    w, h = screen.width_in_pixels, screen.height_in_pixels
-    image = screen.root.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+    window = dpy.create_resource_object("window", window_id) if window_id else screen.root
+    geometry = window.get_geometry()
+    w, h = geometry.width, geometry.height
+    image = window.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
     data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
     bpp = len(data) // (w * h)
     with open(path, "wb") as f:
@@ -213,7 +215,7 @@ def main(argv):
         sys.exit(__doc__)
     command, args = argv[1], argv[2:]
     if command == "shot":
-        shot(args[0])
+        shot(args[0], int(args[1], 0) if len(args) > 1 else None)
     elif command == "blocks":
         blocks(args[0], int(args[1]), int(args[2]))
     elif command == "palette":

@@ -12,6 +12,12 @@
   blocks X Y W H      print how many of the 2x2 blocks that tile that part of the
                       screen (from X,Y) hold more than one colour, and its colours
   shown NAME          print the top-level windows called NAME that are on screen
+  test-window W H     map a plain W x H window at 0,0, as a screensaver daemon would
+                      for its program, print "ready ID", then read lines from
+                      standard input: "W H" resizes it (printing "resized" once the
+                      server has done it), "unmap" unmaps it (printing "unmapped"),
+                      "destroy" destroys it (printing "destroyed"), "mapped"
+                      prints whether it is (True, False, or gone)
   burst COUNT LAST WINDOW
                       COUNT presses and releases of the "a" key through XTEST, then
                       LAST (0: nothing, 1: Escape, 2: the close request to WINDOW),
@@ -22,7 +28,7 @@ import hashlib
 import sys
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 
@@ -88,6 +94,45 @@ def steal_focus(dpy):
         time.sleep(3600)
 
 
+def test_window(dpy, width, height):
+    screen = dpy.screen()
+    # Override-redirect: no window manager moves or frames it, as a daemon's is not.
+    window = screen.root.create_window(0, 0, width, height, 0, screen.root_depth,
+                                       background_pixel=screen.black_pixel,
+                                       override_redirect=True,
+                                       event_mask=X.StructureNotifyMask | X.ButtonPressMask | X.KeyPressMask)
+    window.map()
+    while dpy.next_event().type != X.MapNotify:
+        pass
+    print("ready %d" % window.id, flush=True)
+    for line in sys.stdin:
+        words = line.split()
+        if words == ["mapped"]:
+            try:
+                print(window.get_attributes().map_state == X.IsViewable, flush=True)
+            except error.BadWindow:
+                print("gone", flush=True)
+            continue
+        if words == ["destroy"]:
+            window.destroy()
+            dpy.sync()
+            print("destroyed", flush=True)
+            continue
+        if words == ["unmap"]:
+            window.unmap()
+            while dpy.next_event().type != X.UnmapNotify:
+                pass
+            print("unmapped", flush=True)
+            continue
+        width, height = (int(w) for w in words)
+        window.configure(width=width, height=height)
+        while True:
+            event = dpy.next_event()
+            if event.type == X.ConfigureNotify and (event.width, event.height) == (width, height):
+                break
+        print("resized", flush=True)
+
+
 def focus(dpy, window_id):
     window = dpy.create_resource_object("window", window_id)
     window.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -143,6 +188,8 @@ def main(argv):
         close(dpy, arguments[0])
     elif command == "steal-focus" and not arguments:
         steal_focus(dpy)
+    elif command == "test-window" and len(arguments) == 2:
+        test_window(dpy, *arguments)
     elif command == "focus" and len(arguments) == 1:
         focus(dpy, arguments[0])
     elif command == "focused" and not arguments:

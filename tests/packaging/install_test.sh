@@ -92,8 +92,41 @@ check_intro_tree() { # root prefix
     fi
     check_metainfo "$base"
     check_icons "$base/share/icons/hicolor"
+    check_screensaver_hack "$base"
     check_man_page "$base" marivane
     check_package_docs "$base" marivane
+}
+
+# The X screensaver's hack: the intro itself where the daemon runs hacks, and its
+# settings file in the daemon's format, whose every option the intro takes.
+check_screensaver_hack() { # installed prefix
+    local hack="$1/libexec/xscreensaver/marivane" settings="$1/share/xscreensaver/config/marivane.xml" said
+    if [ ! -x "$hack" ]; then
+        fail "libexec/xscreensaver/marivane is missing or not executable"
+    elif [ "$(readlink -f "$hack")" != "$(readlink -f "$1/games/marivane")" ] && ! cmp -s "$hack" "$1/games/marivane"; then
+        fail "libexec/xscreensaver/marivane is not the intro"
+    fi
+    if [ ! -f "$settings" ]; then
+        fail "share/xscreensaver/config/marivane.xml is missing"
+        return
+    fi
+    said=$(python3 - "$settings" "$1/games/marivane" <<'PY'
+import subprocess, sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+if root.tag != "screensaver" or root.get("name") != "marivane" or root.get("_label") != "Marivane":
+    print("its root is not <screensaver name=\"marivane\" _label=\"Marivane\">")
+words = [c.get("arg") for c in root.iter("command")]
+words += [b.get(a) for b in root.iter("boolean") for a in ("arg-set", "arg-unset") if b.get(a)]
+if "-root" not in words:
+    print("no <command arg=\"-root\"/>")
+known = subprocess.run([sys.argv[2], "--help"], capture_output=True, text=True).stdout.replace(",", " ").split()
+for word in words:
+    if word not in known:
+        print("it puts %s on the command line, which the intro does not take" % word)
+PY
+    ) || said="it cannot be read"
+    [ -z "$said" ] || fail "share/xscreensaver/config/marivane.xml: $said"
 }
 
 check_capture_tree() { # root prefix
@@ -217,6 +250,7 @@ declare -A package_files=(
     [marivane]="games/marivane|share/applications/${app_id//./\\.}\\.desktop|share/metainfo/${app_id//./\\.}\\.metainfo\\.xml"
     [marivane-capture]="games/marivane-capture")
 package_files[marivane]+='|share/icons/hicolor/(16x16|32x32|48x48|64x64|128x128|256x256)/apps/marivane\.png'
+package_files[marivane]+='|libexec/xscreensaver/marivane|share/xscreensaver/config/marivane\.xml'
 for package in marivane marivane-capture; do
     package_files[$package]+="|share/man/man6/$package\\.6(\\.gz)?|share/lintian/overrides/$package"
     package_files[$package]+="|share/doc/$package/(copyright|changelog\\.Debian\\.gz|README\\.gz)"

@@ -76,6 +76,16 @@ bool headless_device_makes_window()
     return !headless_faults.fail_window;
 }
 
+bool headless_device_finds_window(uint64_t)
+{
+    return !headless_faults.no_given_window;
+}
+
+const char* headless_device_daemon_window()
+{
+    return headless_test.daemon_window;
+}
+
 DrawResult headless_device_step(VideoStep step)
 {
     return headless_faults.fail_video_step == step ? draw_failed : draw_ok;

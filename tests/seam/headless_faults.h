@@ -18,6 +18,7 @@ struct SurfaceFault {
 
 struct HeadlessFaults {
     bool fail_window = false;
+    bool no_given_window = false; // no window of the number given is there
     int32_t fail_video_step = -1; // a VideoStep that reports failure, or -1
     std::array<SurfaceFault, 32> surfaces{};
     size_t surface_count = 0;     // entries in use; none in use is the common, fast case
@@ -34,6 +35,7 @@ struct HeadlessTestState {
     uint32_t message_boxes = 0;
     std::string last_message_box;
     uint32_t windows_asked = 0; // calls of i_create_window
+    const char* daemon_window = nullptr; // what a screensaver daemon would hand over
 };
 
 extern HeadlessTestState headless_test;

@@ -42,6 +42,7 @@ inline void reset_app_state()
     main_window = false;
     end_reported = false;
     music_muted = false;
+    in_given_window = false;
 }
 
 // A fresh headless process whose presents are recorded into `run`.
