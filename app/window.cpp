@@ -1,6 +1,7 @@
 #include "app/window.h"
 #include "app/ending.h"
 #include "app/frame.h"
+#include "app/saver.h"
 
 bool main_window = false;
 bool app_active = false;
@@ -27,6 +28,7 @@ int32_t default_handling(const Message& message)
 
 int32_t window_procedure(const Message& message)
 {
+    if (saver_handles(message)) return 0;
     switch (message.id) {
     case msg_destroy:
         release_all();

@@ -90,6 +90,14 @@ void i_set_window_mode(WindowMode mode)
     headless.window_mode = mode;
 }
 
+void i_set_window_host(uintptr_t)
+{
+    headless.window_mode = window_inside;
+}
+
+// The tests post the input they mean.
+void i_report_all_input() {}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     headless_device_note_window();

@@ -5,6 +5,7 @@
 #include "platform/i_window.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/end_watch.h"
+#include "platform/sdl/host_window.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/startup_notice.h"
 #include "platform/sdl/video_sdl.h"
@@ -21,6 +22,14 @@ WindowMode sdl_window_mode = window_full_screen;
 namespace {
 
 MessageQueue queue;
+
+// What a screensaver asks of the window: the host it is drawn in, and the input it ends on.
+struct SaverWindow {
+    uintptr_t host = 0;        // for window_inside
+    bool host_gone_told = false;
+    bool all_input = false;    // pointer moves and every button reported
+};
+SaverWindow saver_window;
 
 // Events the intro has no use for are not queued at all, so that a burst of typing
 // costs SDL's queue one entry per key.
@@ -74,7 +83,13 @@ void translate(const SDL_Event& event)
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) push({msg_lbutton_down, 0});
+        if (event.button.button == SDL_BUTTON_LEFT)
+            push({msg_lbutton_down, 0});
+        else if (saver_window.all_input)
+            push({msg_button_down, 0});
+        break;
+    case SDL_MOUSEMOTION:
+        push({msg_pointer_move, pointer_position(event.motion.x, event.motion.y)});
         break;
     case SDL_RENDER_DEVICE_RESET:
         video_device_reset(true);
@@ -105,11 +120,21 @@ void take_end_request()
     if (uint32_t cause = take_end_request_for_loop()) push({msg_end_request, cause});
 }
 
+// Ours goes where the host's inside goes; the host's end closes ours, once.
+void watch_host()
+{
+    if (sdl_window_mode != window_inside || saver_window.host_gone_told || !sdl_window) return;
+    if (follow_host_window(saver_window.host)) return;
+    saver_window.host_gone_told = true;
+    push({msg_close, 0});
+}
+
 // Takes SDL's events only while they fit: what does not stays in SDL's queue for a
 // later turn, so no key press or close request is ever lost.
 void pump()
 {
     take_end_request();
+    watch_host();
     SDL_Event event;
     while (queue_takes_events(queue) && SDL_PollEvent(&event)) translate(event);
     take_end_request();
@@ -161,7 +186,8 @@ bool open_display()
         close_video();
         return false;
     }
-    for (Uint32 type : unused_events) SDL_EventState(type, SDL_IGNORE);
+    for (Uint32 type : unused_events)
+        if (type != SDL_MOUSEMOTION || !saver_window.all_input) SDL_EventState(type, SDL_IGNORE);
     return true;
 }
 
@@ -183,6 +209,25 @@ SDL_Window* create_framed_window(const char* title)
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
+SDL_Window* create_window(const char* title)
+{
+    switch (sdl_window_mode) {
+    case window_framed: return create_framed_window(title);
+    case window_inside: return create_window_in_host(saver_window.host, title);
+    case window_full_screen: break;
+    }
+    return create_full_screen_window(title);
+}
+
+// Where the pointer stands, in the window's pixels.
+uint32_t pointer_now()
+{
+    int x = 0, y = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(sdl_window, &left, &top);
+    return pointer_position(x - left, y - top);
+}
+
 } // namespace
 
 void i_set_window_mode(WindowMode mode)
@@ -190,12 +235,25 @@ void i_set_window_mode(WindowMode mode)
     sdl_window_mode = mode;
 }
 
+void i_set_window_host(uintptr_t host)
+{
+    sdl_window_mode = window_inside;
+    saver_window.host = host;
+}
+
+void i_report_all_input()
+{
+    saver_window.all_input = true;
+}
+
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
-    sdl_window = sdl_window_mode == window_framed ? create_framed_window(title) : create_full_screen_window(title);
+    sdl_window = create_window(title);
     if (!sdl_window) {
-        std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
+        // The host's window says its own reason.
+        if (sdl_window_mode != window_inside)
+            std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         close_video();
         return false;
     }
@@ -209,10 +267,12 @@ void i_show_window()
 {
     claim_startup_id();
     SDL_ShowWindow(sdl_window);
-    SDL_RaiseWindow(sdl_window);
+    // A window inside another stays where that one is, and takes no focus from it.
+    if (sdl_window_mode != window_inside) SDL_RaiseWindow(sdl_window);
     end_startup_notice();
     // Showing the window makes it the active application.
     push({msg_activate_app, 1});
+    if (saver_window.all_input) push({msg_pointer_move, pointer_now()});
 }
 
 void i_destroy_window()
@@ -224,6 +284,7 @@ void i_destroy_window()
     i_video_release();
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
+    if (sdl_window_mode == window_inside) destroy_window_in_host();
     close_video();
 }
 
