@@ -2,6 +2,7 @@
 #pragma once
 #include "app/frame.h"
 #include "app/intro.h"
+#include "app/saver.h"
 #include "app/transitions.h"
 #include "app/window.h"
 #include "music/music.h"
@@ -42,6 +43,7 @@ inline void reset_app_state()
     main_window = false;
     end_reported = false;
     music_muted = false;
+    saver = {};
 }
 
 // A fresh headless process whose presents are recorded into `run`.
