@@ -50,7 +50,8 @@ enum WindowMode : int32_t {
 
 // How the next window shows the picture; full screen unless asked otherwise.
 void i_set_window_mode(WindowMode mode);
-// No mouse pointer over it; see WindowMode. False when it cannot be made.
+// No mouse pointer over it (but inside another window); see WindowMode. False when
+// it cannot be made.
 bool i_create_window(const char* title, const IconPixels* icon);
 void i_show_window();
 void i_destroy_window();

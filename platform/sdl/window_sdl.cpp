@@ -259,7 +259,7 @@ bool i_create_window(const char* title, const IconPixels* icon)
     }
     watch_display_loss();
     set_icon(icon);
-    SDL_ShowCursor(SDL_DISABLE);
+    i_hide_cursor();
     return true;
 }
 
@@ -291,8 +291,9 @@ void i_destroy_window()
 void i_hide_cursor()
 {
     // The pointer's entry may come in the same turn as an end request, and be handled
-    // after the window and SDL's video have gone: SDL's cursor is gone with them.
-    if (sdl_window) SDL_ShowCursor(SDL_DISABLE);
+    // after the window and SDL's video have gone: SDL's cursor is gone with them. Over a
+    // picture in another program's window the pointer is that window's.
+    if (sdl_window && sdl_window_mode != window_inside) SDL_ShowCursor(SDL_DISABLE);
 }
 
 bool i_peek_message(Message* out)
