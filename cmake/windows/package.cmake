@@ -1,7 +1,7 @@
 # The Windows package, marivane-VERSION-windows-ARCH.zip at the top of the source
 # tree (CPack's ZIP generator), everything in one folder of the same name: the
-# programs (the intro also as the screensaver marivane.scr), the texts for Windows users (these with the version filled in and
-# Windows line ends) and the notices of the libraries the programs contain, written
+# programs (the intro also as the screensaver marivane.scr), the texts for Windows
+# users (these with the version filled in and Windows line ends) and the notices of the libraries the programs contain, written
 # again in a fixed form (same_zip.py). Every build checks first that the programs
 # import only system DLLs.
 

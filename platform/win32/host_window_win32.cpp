@@ -59,7 +59,8 @@ SDL_Window* create_window_in_host(uintptr_t host, const char* title)
     HWND parent = reinterpret_cast<HWND>(host);
     RECT inside{};
     if (!host_inside(parent, inside)) {
-        std::fprintf(stderr, "marivane: the preview's window %llu is not there\n", static_cast<unsigned long long>(host));
+        std::fprintf(stderr, "marivane: the preview's window %llu is not there\n",
+                     static_cast<unsigned long long>(host));
         return nullptr;
     }
     if (!register_class()) return nullptr;

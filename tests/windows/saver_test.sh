@@ -67,7 +67,8 @@ case_preview() {
         [ "$exact" -gt 0 ] && break
     done
     [ "$exact" -gt 0 ] && pass "the host's window shows the intro's frames as they are, black beside them" \
-        || fail "the host's window shows no frame of the intro (best share $share, black around: $(cut -d' ' -f5 matches | sort -g | head -n1))"
+        || fail "the host's window shows no frame of the intro (best share $share," \
+                "black around: $(cut -d' ' -f5 matches | sort -g | head -n1))"
     touch close.txt
     wait_for_line '^exit\|^running' 30
     grep -qx 'exit 0' <(tr -d '\r' < host.out) && pass "the host's end ends the preview: exit 0" \
