@@ -1,5 +1,6 @@
 #include "app/ending.h"
 #include "app/window.h"
+#include "app/saver.h"
 #include "display/display.h"
 #include "music/music.h"
 #include "platform/i_end_request.h"
@@ -25,7 +26,8 @@ void release_all()
 
 void hand_over()
 {
-    if (end_was_requested()) return;
+    // A screensaver gives the desktop back, to nothing else.
+    if (end_was_requested() || saver.role != SaverRole::none) return;
     i_hand_over(follow_on_name);
 }
 

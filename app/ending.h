@@ -13,6 +13,6 @@ extern bool end_reported;
 bool end_was_requested();
 // Releases only what is still held: a second call finds nothing to do.
 void release_all();
-// Starts the follow-on program if its file is here; returns when it is not, or when
-// the end was requested from outside.
+// Starts the follow-on program if its file is here; returns when it is not, when
+// the end was requested from outside, or in a screensaver.
 void hand_over();

@@ -1,6 +1,7 @@
 #include "app/options.h"
 #include "app/intro.h"
 #include "app/window.h"
+#include "app/saver_start.h"
 #include "music/music.h"
 #include "platform/i_window.h"
 
@@ -260,6 +261,7 @@ CommandLine read_command_line(int argc, const char* const argv[])
 
 int run_command_line(int argc, const char* const argv[], std::FILE* out, std::FILE* err)
 {
+    if (SaverStart saver = i_saver_start(argc, argv); saver.request != SaverRequest::none) return run_saver(saver);
     CommandLine line = read_command_line(argc, argv);
     switch (line.request) {
     case Request::print_help:

@@ -2,6 +2,7 @@
 #include "app/ending.h"
 #include "app/frame.h"
 #include "app/screenshot.h"
+#include "app/saver.h"
 
 bool main_window = false;
 bool app_active = false;
@@ -40,6 +41,7 @@ int32_t on_key(const Message& message)
 
 int32_t window_procedure(const Message& message)
 {
+    if (saver_handles(message)) return 0;
     switch (message.id) {
     case msg_destroy:
         release_all();

@@ -5,6 +5,7 @@ set(marivane_intro_sources
   app/frame.cpp
   app/frame_rate_parse.cpp
   app/intro.cpp
+  app/saver.cpp
   app/transitions.cpp
   app/window.cpp
   display/display.cpp

@@ -11,6 +11,8 @@ enum MessageId : uint32_t {
     msg_destroy,
     msg_quit,             // wparam: the exit code
     msg_end_request,      // from outside: wparam as i_end_requested() gives it
+    msg_pointer_move,     // after i_report_all_input: wparam as pointer_position packs it
+    msg_button_down,      // after i_report_all_input: a mouse button other than the left
 };
 
 struct Message {
@@ -23,6 +25,21 @@ constexpr uint32_t key_escape = 27;
 constexpr uint32_t key_switch_window_mode = 0x80000001; // Alt+Enter or F11
 constexpr uint32_t key_screenshot = 0x80000002;         // F12
 
+// The pointer's place in the window's pixels, each coordinate in 16 bits (two's
+// complement: the pointer may stand left of or above the window).
+constexpr uint32_t pointer_position(int32_t x, int32_t y)
+{
+    return (static_cast<uint32_t>(x) & 0xffff) | (static_cast<uint32_t>(y) & 0xffff) << 16;
+}
+constexpr int32_t pointer_x(uint32_t wparam)
+{
+    return static_cast<int16_t>(wparam & 0xffff);
+}
+constexpr int32_t pointer_y(uint32_t wparam)
+{
+    return static_cast<int16_t>(wparam >> 16);
+}
+
 // A 32x32 picture of 32-bit ARGB pixels, top row first.
 struct IconPixels {
     uint32_t argb[32 * 32];
@@ -32,6 +49,7 @@ enum WindowMode : int32_t {
     window_full_screen = 0, // borderless, over the whole screen, on top
     window_framed = 1,      // an ordinary resizable window, the picture a whole multiple of 640x480
     window_given = 2,       // a window another program made (a screensaver daemon's), at whatever size it has
+    window_inside = 3,      // inside another program's window, see i_set_window_host
 };
 
 // How the next window shows the picture; full screen unless asked otherwise.
@@ -57,11 +75,19 @@ const char* i_give_window(uint64_t id);
 // The window a screensaver daemon hands the program it starts (its environment's
 // XSCREENSAVER_WINDOW), as written there; null when there is none.
 const char* i_daemon_window();
-// No mouse pointer over it; see WindowMode. False when it cannot be made.
+// No mouse pointer over it (but inside another window); see WindowMode. False when
+// it cannot be made.
 bool i_create_window(const char* title, const IconPixels* icon);
 void i_show_window();
 void i_destroy_window();
 void i_hide_cursor();
+// The next window fills the system's window `host` (a screensaver's preview, given by
+// its handle) with the picture, its shape kept; when that window goes, msg_close.
+void i_set_window_host(uintptr_t host);
+// From now on every key, every mouse button and each move of the pointer is reported
+// (msg_pointer_move with the pointer's place, the first at once when the window shows):
+// a screensaver ends on them.
+void i_report_all_input();
 
 // True when a message waits; copies it without removing it.
 bool i_peek_message(Message* out);

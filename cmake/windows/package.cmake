@@ -1,7 +1,7 @@
 # The Windows package, marivane-VERSION-windows-ARCH.zip at the top of the source
 # tree (CPack's ZIP generator), everything in one folder of the same name: the
-# programs, the texts for Windows users (these with the version filled in and
-# Windows line ends) and the notices of the libraries the programs contain, written
+# programs (the intro also as the screensaver marivane.scr), the texts for Windows
+# users (these with the version filled in and Windows line ends) and the notices of the libraries the programs contain, written
 # again in a fixed form (same_zip.py). Every build checks first that the programs
 # import only system DLLs.
 
@@ -36,6 +36,8 @@ function(marivane_windows_package)
     set_target_properties(marivane-capture PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
   install(TARGETS ${windows_programs} RUNTIME DESTINATION .)
+  # The same program as the screensaver: Windows goes by the .scr name, and so does it.
+  install(FILES $<TARGET_FILE:marivane> DESTINATION . RENAME marivane.scr)
   # Only DLLs every Windows has: nothing from the compiler or the libraries may be
   # left for the user to find. The stamp is written only when the check passes.
   set(stamp ${PROJECT_BINARY_DIR}/system_dlls.stamp)

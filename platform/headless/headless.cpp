@@ -119,6 +119,14 @@ const char* i_daemon_window()
     return headless_device_daemon_window();
 }
 
+void i_set_window_host(uintptr_t)
+{
+    headless.window_mode = window_inside;
+}
+
+// The tests post the input they mean.
+void i_report_all_input() {}
+
 bool i_create_window(const char*, const IconPixels*)
 {
     headless_device_note_window();

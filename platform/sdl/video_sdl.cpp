@@ -98,7 +98,7 @@ bool take_screen()
     if (sdl_window_mode == window_full_screen && !covers_screen_already() &&
         SDL_SetWindowFullscreen(sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
-    SDL_RaiseWindow(sdl_window);
+    if (sdl_window_mode != window_inside) SDL_RaiseWindow(sdl_window);
     read_refresh_rate();
     return true;
 }

@@ -37,7 +37,7 @@ void to_full_screen(int display_index)
 void i_switch_window_mode()
 {
     // Another program's window keeps the size and place that program gives it.
-    if (!sdl_window || sdl_window_mode == window_given) return;
+    if (!sdl_window || (sdl_window_mode != window_full_screen && sdl_window_mode != window_framed)) return;
     int display_index = SDL_GetWindowDisplayIndex(sdl_window);
     if (display_index < 0) display_index = 0;
     if (sdl_window_mode == window_full_screen) {

@@ -7,6 +7,7 @@
 #include "platform/sdl/displays_sdl.h"
 #include "platform/sdl/end_watch.h"
 #include "platform/sdl/given_window.h"
+#include "platform/sdl/host_window.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/startup_notice.h"
 #include "platform/sdl/video_sdl.h"
@@ -23,6 +24,14 @@ namespace {
 
 MessageQueue queue;
 uintptr_t given_window = 0; // for window_given: the system's window, once found
+
+// What a screensaver asks of the window: the host it is drawn in, and the input it ends on.
+struct SaverWindow {
+    uintptr_t host = 0;        // for window_inside
+    bool host_gone_told = false;
+    bool all_input = false;    // pointer moves and every button reported
+};
+SaverWindow saver_window;
 
 // Events the intro has no use for are not queued at all, so that a burst of typing
 // costs SDL's queue one entry per key.
@@ -94,7 +103,13 @@ void translate(const SDL_Event& event)
         push_key(event.key);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) push({msg_lbutton_down, 0});
+        if (event.button.button == SDL_BUTTON_LEFT)
+            push({msg_lbutton_down, 0});
+        else if (saver_window.all_input)
+            push({msg_button_down, 0});
+        break;
+    case SDL_MOUSEMOTION:
+        push({msg_pointer_move, pointer_position(event.motion.x, event.motion.y)});
         break;
     case SDL_RENDER_DEVICE_RESET:
         video_device_reset(true);
@@ -125,11 +140,21 @@ void take_end_request()
     if (uint32_t cause = take_end_request_for_loop()) push({msg_end_request, cause});
 }
 
+// Ours goes where the host's inside goes; the host's end closes ours, once.
+void watch_host()
+{
+    if (sdl_window_mode != window_inside || saver_window.host_gone_told || !sdl_window) return;
+    if (follow_host_window(saver_window.host)) return;
+    saver_window.host_gone_told = true;
+    push({msg_close, 0});
+}
+
 // Takes SDL's events only while they fit: what does not stays in SDL's queue for a
 // later turn, so no key press or close request is ever lost.
 void pump()
 {
     take_end_request();
+    watch_host();
     SDL_Event event;
     while (queue_takes_events(queue) && SDL_PollEvent(&event)) translate(event);
     take_end_request();
@@ -183,7 +208,8 @@ bool open_display()
         close_video();
         return false;
     }
-    for (Uint32 type : unused_events) SDL_EventState(type, SDL_IGNORE);
+    for (Uint32 type : unused_events)
+        if (type != SDL_MOUSEMOTION || !saver_window.all_input) SDL_EventState(type, SDL_IGNORE);
     return true;
 }
 
@@ -214,9 +240,19 @@ SDL_Window* adopt_given_window()
 SDL_Window* create_window(const char* title)
 {
     if (sdl_window_mode == window_given) return adopt_given_window();
+    if (sdl_window_mode == window_inside) return create_window_in_host(saver_window.host, title);
     const int display_index = window_display();
     if (sdl_window_mode == window_framed) return create_framed_window(title, display_index);
     return create_full_screen_window(title, display_index);
+}
+
+// Where the pointer stands, in the window's pixels.
+uint32_t pointer_now()
+{
+    int x = 0, y = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(sdl_window, &left, &top);
+    return pointer_position(x - left, y - top);
 }
 
 } // namespace
@@ -236,19 +272,32 @@ const char* i_daemon_window()
     return SDL_getenv("XSCREENSAVER_WINDOW");
 }
 
+void i_set_window_host(uintptr_t host)
+{
+    sdl_window_mode = window_inside;
+    saver_window.host = host;
+}
+
+void i_report_all_input()
+{
+    saver_window.all_input = true;
+}
+
 bool i_create_window(const char* title, const IconPixels* icon)
 {
     if (!open_display()) return false;
     sdl_window = create_window(title);
     if (!sdl_window) {
-        std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
+        // The host's window says its own reason.
+        if (sdl_window_mode != window_inside)
+            std::fprintf(stderr, "marivane: the window cannot be created (%s)\n", SDL_GetError());
         close_video();
         return false;
     }
     watch_display_loss();
     if (sdl_window_mode == window_given) return true;
     set_icon(icon);
-    SDL_ShowCursor(SDL_DISABLE);
+    i_hide_cursor();
     return true;
 }
 
@@ -260,10 +309,12 @@ void i_show_window()
     }
     claim_startup_id();
     SDL_ShowWindow(sdl_window);
-    SDL_RaiseWindow(sdl_window);
+    // A window inside another stays where that one is, and takes no focus from it.
+    if (sdl_window_mode != window_inside) SDL_RaiseWindow(sdl_window);
     end_startup_notice();
     // Showing the window makes it the active application.
     push({msg_activate_app, 1});
+    if (saver_window.all_input) push({msg_pointer_move, pointer_now()});
 }
 
 void i_destroy_window()
@@ -276,14 +327,16 @@ void i_destroy_window()
     i_video_release();
     SDL_DestroyWindow(sdl_window);
     sdl_window = nullptr;
+    if (sdl_window_mode == window_inside) destroy_window_in_host();
     close_video();
 }
 
 void i_hide_cursor()
 {
     // The pointer's entry may come in the same turn as an end request, and be handled
-    // after the window and SDL's video have gone: SDL's cursor is gone with them.
-    if (sdl_window) SDL_ShowCursor(SDL_DISABLE);
+    // after the window and SDL's video have gone: SDL's cursor is gone with them. Over a
+    // picture in another program's window the pointer is that window's.
+    if (sdl_window && sdl_window_mode != window_inside) SDL_ShowCursor(SDL_DISABLE);
 }
 
 bool i_peek_message(Message* out)

@@ -1,9 +1,10 @@
-# app/: the message loop, the phases, the command line, ending on request and the
-# hand-over, on the headless backend.
+# app/: the message loop, the phases, the command line, ending on request, the
+# hand-over and the screensaver, on the headless backend.
 add_executable(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transitions_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saver_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hand_over_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/end_request_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_test.cpp

@@ -2,6 +2,7 @@
 #pragma once
 #include "app/frame.h"
 #include "app/intro.h"
+#include "app/saver.h"
 #include "app/transitions.h"
 #include "app/window.h"
 #include "music/music.h"
@@ -43,6 +44,7 @@ inline void reset_app_state()
     end_reported = false;
     music_muted = false;
     in_given_window = false;
+    saver = {};
 }
 
 // A fresh headless process whose presents are recorded into `run`.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip as a user unpacks it: one folder named after the zip, holding the
-# programs and the texts for Windows (Windows line ends, the version filled in), and
-# in each program the version information that Explorer shows, the fish icon on the
-# intro alone, at the four sizes of Explorer's views, each in 32 bits.
+# programs (the intro also as the screensaver marivane.scr, the same bytes) and the
+# texts for Windows (Windows line ends, the version filled in), and in each program
+# the version information that Explorer shows, the fish icon on the intro alone, at
+# the four sizes of Explorer's views, each in 32 bits.
 # Usage: package_test.sh ARCH VERSION SOURCE_DIR VENDOR
 set -u
 here=$(dirname "$(realpath "$0")")
@@ -15,12 +16,14 @@ zip=$source_dir/$name.zip
 programs=(marivane.exe)
 [ "$arch" = x86_64 ] && programs+=(marivane-capture.exe)
 texts=(LICENSE.txt README.txt RUNNING.txt THIRD-PARTY-NOTICES.txt)
-expected=$(printf '%s\n' "${programs[@]/#/$name/}" "${texts[@]/#/$name/}" | LC_ALL=C sort)
+expected=$(printf '%s\n' "${programs[@]/#/$name/}" "$name/marivane.scr" "${texts[@]/#/$name/}" | LC_ALL=C sort)
 listed=$(/usr/bin/python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip")
-[ "$listed" = "$expected" ] && pass "$name.zip holds in $name/: ${programs[*]} ${texts[*]}" \
+[ "$listed" = "$expected" ] && pass "$name.zip holds in $name/: ${programs[*]} marivane.scr ${texts[*]}" \
     || fail "$name.zip holds: $(echo $listed), not: $(echo $expected)"
 /usr/bin/python3 -m zipfile -e "$zip" "$work" || { echo "FAIL: $zip does not unpack"; exit 1; }
 cd "$work/$name" || { echo "FAIL: no folder $name in the zip"; exit 1; }
+
+cmp -s marivane.scr marivane.exe && pass "marivane.scr is marivane.exe" || fail "marivane.scr differs from marivane.exe"
 
 for text in "${texts[@]}"; do
     [ -s "$text" ] || { fail "$text is missing or empty"; continue; }

@@ -22,9 +22,10 @@ marivane_test(windows_build_i686 LABELS windows PACKAGES windows_i686 SETUP wind
               REQUIRES windows_packages_i686 TIMEOUT 3600
               COMMAND ${PROJECT_SOURCE_DIR}/build-windows i686)
 
-# The follow-on of the hand-over, a reader of a file's access list, and for the
-# printed ffmpeg command an argument printer and cmd.exe's prompt.
-foreach(program follow_on file_access print_arguments run_in_cmd)
+# The follow-on of the hand-over, a reader of a file's access list, for the printed
+# ffmpeg command an argument printer and cmd.exe's prompt, and what Windows does with
+# a screensaver.
+foreach(program follow_on file_access print_arguments run_in_cmd saver_host)
   marivane_test(windows_program_${program} LABELS windows PACKAGES windows SETUP windows_programs
                 REQUIRES windows_packages
                 COMMAND x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O1 -o ${windows_fixtures}/${program}.exe
@@ -91,6 +92,24 @@ foreach(arch x86_64 i686)
     marivane_test(windows_intro_${arch}_${case} LABELS windows ${timing} PACKAGES ${packages}
                   REQUIRES windows_${arch} windows_prefix ${windows_intro_needs_${case}}
                   COMMAND bash ${windows_tests}/intro_test.sh ${case}
+                          ${PROJECT_SOURCE_DIR}/build-win/${arch}/marivane.exe
+                          ${windows_fixtures})
+  endforeach()
+endforeach()
+
+# The intro of either width as the screensaver (marivane.scr), a case a test.
+set(windows_saver_needs_preview windows_programs windows_reference)
+set(windows_saver_needs_show windows_programs)
+set(windows_saver_needs_settings windows_programs)
+foreach(arch x86_64 i686)
+  set(packages windows)
+  if(arch STREQUAL i686)
+    list(APPEND packages windows_i686 windows_i686_wine)
+  endif()
+  foreach(case preview show settings)
+    marivane_test(windows_saver_${arch}_${case} LABELS windows PACKAGES ${packages}
+                  REQUIRES windows_${arch} windows_prefix ${windows_saver_needs_${case}}
+                  COMMAND bash ${windows_tests}/saver_test.sh ${case}
                           ${PROJECT_SOURCE_DIR}/build-win/${arch}/marivane.exe
                           ${windows_fixtures})
   endforeach()
