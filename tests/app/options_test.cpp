@@ -203,7 +203,7 @@ TEST(CommandLine, AScreensaversWindow)
         headless_reset();
         headless_faults.fail_window = true;
         headless_faults.no_given_window = c.window_missing;
-        headless_test.daemon_window = c.daemon;
+        headless_test.daemon_window_text = c.daemon;
         music_muted = false;
         std::FILE* err = std::tmpfile();
         ::testing::internal::CaptureStderr();

@@ -14,7 +14,7 @@ test_program=$3
 fault_symbols=(headless_make_busy headless_refuse_restore headless_clear_surface_faults headless_hide_resource
                headless_unhide_resources headless_faults headless_test)
 # The clocks a test moves and what it counts of the backend's calls (HeadlessTestState).
-test_fields='tick_offset|extra_ms|message_boxes|last_message_box|windows_asked|daemon_window'
+test_fields='tick_offset|extra_ms|message_boxes|last_message_box|windows_asked|daemon_window_text'
 fault_pattern="$(IFS='|'; echo "${fault_symbols[*]}")|make_busy|busy_count|refuse_restore|surface_fault|hide_resource|$test_fields"
 intro_pattern="headless_|$fault_pattern|present_probe|probe_(before|after)_present"
 hook_strings='MARIVANE_TEST_|MARIVANE_SOAK_|FAULT_SHIM_'

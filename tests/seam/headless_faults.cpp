@@ -83,7 +83,7 @@ bool headless_device_finds_window(uint64_t)
 
 const char* headless_device_daemon_window()
 {
-    return headless_test.daemon_window;
+    return headless_test.daemon_window_text;
 }
 
 DrawResult headless_device_step(VideoStep step)

@@ -35,7 +35,7 @@ struct HeadlessTestState {
     uint32_t message_boxes = 0;
     std::string last_message_box;
     uint32_t windows_asked = 0; // calls of i_create_window
-    const char* daemon_window = nullptr; // what a screensaver daemon would hand over
+    const char* daemon_window_text = nullptr; // what a screensaver daemon would hand over
 };
 
 extern HeadlessTestState headless_test;
