@@ -11,10 +11,10 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version";
+    "usage: marivane [--window] [--mute] [--display N] | (--window-id ID | -root) [--sound] | --list-displays | --help | --version";
 
 constexpr const char* help_text =
-    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version\n"
+    "usage: marivane [--window] [--mute] [--display N] | (--window-id ID | -root) [--sound] | --list-displays | --help | --version\n"
     "A 640x480 demo intro in 256 colours with tracker music, shown full screen.\n"
     "Escape or a left click starts the farewell; it always exits with status 0.\n"
     "Alt+Enter or F11 switches between full screen and a window; F12 saves the frame\n"

@@ -44,7 +44,7 @@ Answer answer(std::vector<const char*> words)
 }
 
 const std::string usage =
-    "usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version\n";
+    "usage: marivane [--window] [--mute] [--display N] | (--window-id ID | -root) [--sound] | --list-displays | --help | --version\n";
 
 } // namespace
 

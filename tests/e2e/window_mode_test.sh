@@ -51,7 +51,7 @@ check_answer() { # name, expected status, expected stdout, expected stderr, argu
             "temporary files: $(ls -A "$dir/tmp" | wc -l)"
     fi
 }
-usage="usage: marivane [--window] [--mute] [--display N] | --list-displays | --help | --version"
+usage="usage: marivane [--window] [--mute] [--display N] | (--window-id ID | -root) [--sound] | --list-displays | --help | --version"
 check_answer version 0 "marivane $(sed -n 's/^project(marivane VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")" "" \
     --version
 check_answer help 0 "$("$intro" --help)" "" --help
