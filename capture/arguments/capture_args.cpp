@@ -44,6 +44,11 @@ const char* const capture_usage =
     "                     even for an .mp4: the picture at the largest whole scale\n"
     "                     that fits, centred on black (instead of --scale); PNG\n"
     "                     frames are then RGB\n"
+    "  --fit whole|sharp  how the picture fills the --size frame: whole (default), at\n"
+    "                     the largest whole scale, every pixel a square block; or\n"
+    "                     sharp, filling its width or height at any scale (1080x1920:\n"
+    "                     1.6875), each pixel's edges blended with its neighbour's by\n"
+    "                     the area they cover; PNG frames are RGB either way\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
     "                     the frames\n"
     "  --manifest FILE    a line for each frame written: its number, its start in\n"
@@ -140,6 +145,12 @@ std::string size_option(const char* value, CaptureOptions& options)
            std::to_string(max_size_height) + ", 1080p or 4k, not '" + value + "'";
 }
 
+std::string fit_option(const char* value, CaptureOptions& options)
+{
+    if (parse_frame_fit(value, options.fit)) return {};
+    return std::string("--fit takes whole or sharp, not '") + value + "'";
+}
+
 struct OptionRule {
     const char* name;
     std::string (*parse)(const char* value, CaptureOptions& options);
@@ -179,6 +190,7 @@ const OptionRule option_rules[] = {
     {"--duration", [](const char* v, CaptureOptions& o) { return time_option("--duration", v, o.duration.emplace()); }},
     {"--press-at", add_press_time, true},
     {"--size", size_option},
+    {"--fit", fit_option},
 };
 constexpr size_t rule_count = sizeof option_rules / sizeof option_rules[0];
 
@@ -304,6 +316,8 @@ std::string parse_capture_arguments(int argc, const char* const* argv, CaptureOp
     }
     if (given[find_rule("--size") - option_rules] && given[find_rule("--scale") - option_rules])
         return "--size and --scale are alternatives: give one of them";
+    if (given[find_rule("--fit") - option_rules] && !given[find_rule("--size") - option_rules])
+        return "--fit needs --size: it says how the picture fills that frame";
     if (std::string problem = settle_times(options); !problem.empty()) return problem;
     decide_output(options);
     return check_combination(options);

@@ -2,6 +2,7 @@
 // and read by every part of the run.
 #pragma once
 #include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_size.h"
 #include "capture/arguments/capture_time.h"
 #include "capture/arguments/video_format.h"
 
@@ -28,6 +29,7 @@ struct CaptureOptions {
     int32_t scale = 1;          // every pixel as a scale x scale block
     int32_t size_width = 0;     // --size: the frame the scaled picture is centred in, or 0
     int32_t size_height = 0;
+    FrameFit fit = FrameFit::whole; // --fit: how the picture fills that frame
     uint32_t threads = 0;       // encoder threads; 0: from the processor count
     int64_t start_time = -1;    // -1: the real current time
     std::vector<uint32_t> presses;

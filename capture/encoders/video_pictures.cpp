@@ -1,4 +1,5 @@
 #include "capture/encoders/video_pictures.h"
+#include "capture/encoders/sharp_rows.h"
 #include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
@@ -107,6 +108,65 @@ void encode_picture(const CapturedFrame& frame, int32_t scale, PictureLayout lay
 
 namespace {
 
+void encode_sharp_rgb32(const CapturedFrame& frame, const FrameLayout& frame_layout, uint8_t* out)
+{
+    uint32_t words[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& c = frame.colours[i];
+        words[i] = uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+    }
+    thread_local std::vector<uint32_t> mixed;
+    mixed.resize(static_cast<size_t>(frame_layout.shown_width));
+    const size_t row_bytes = mixed.size() * 4;
+    for (int32_t y = 0; y < frame_layout.shown_height; ++y, out += row_bytes) {
+        sharp_row(frame, *frame_layout.sharp, words, y, mixed.data());
+        std::memcpy(out, mixed.data(), row_bytes);
+    }
+}
+
+// Mixed in Y, U and V; each chroma sample then the rounded mean of its 2 x 2 mixed
+// pixels (the shown size is even).
+void encode_sharp_yuv420(const CapturedFrame& frame, const FrameLayout& frame_layout, uint8_t* out)
+{
+    uint32_t packed[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& c = frame.colours[i];
+        YuvColour yuv = bt709_limited(c.red, c.green, c.blue);
+        packed[i] = uint32_t{yuv.y} | uint32_t{yuv.u} << 8 | uint32_t{yuv.v} << 16;
+    }
+    const size_t width = static_cast<size_t>(frame_layout.shown_width);
+    const size_t chroma_width = width / 2, height = static_cast<size_t>(frame_layout.shown_height);
+    thread_local std::vector<uint32_t> mixed;
+    mixed.resize(2 * width);
+    uint8_t* luma = out;
+    uint8_t* u = out + width * height;
+    uint8_t* v = u + chroma_width * (height / 2);
+    for (int32_t y = 0; y < frame_layout.shown_height; y += 2) {
+        sharp_row(frame, *frame_layout.sharp, packed, y, mixed.data());
+        sharp_row(frame, *frame_layout.sharp, packed, y + 1, mixed.data() + width);
+        for (size_t x = 0; x < 2 * width; ++x) *luma++ = static_cast<uint8_t>(mixed[x]);
+        for (size_t cx = 0; cx < chroma_width; ++cx) {
+            const uint32_t a = mixed[2 * cx], b = mixed[2 * cx + 1], c = mixed[width + 2 * cx], d = mixed[width + 2 * cx + 1];
+            *u++ = static_cast<uint8_t>(((a >> 8 & 255) + (b >> 8 & 255) + (c >> 8 & 255) + (d >> 8 & 255) + 2) >> 2);
+            *v++ = static_cast<uint8_t>(((a >> 16 & 255) + (b >> 16 & 255) + (c >> 16 & 255) + (d >> 16 & 255) + 2) >> 2);
+        }
+    }
+}
+
+// The picture alone at its shown size: in blocks, or fitted sharp.
+void encode_shown_picture(const CapturedFrame& frame, const FrameLayout& frame_layout, PictureLayout layout,
+                          std::vector<uint8_t>& bytes)
+{
+    if (!frame_layout.sharp) return encode_picture(frame, frame_layout.scale, layout, bytes);
+    size_t total = 0;
+    for (int plane = 0; plane < 3; ++plane)
+        total += picture_row_bytes(layout, frame_layout.shown_width, plane) *
+                 static_cast<size_t>(picture_rows(layout, frame_layout.shown_height, plane));
+    bytes.resize(total);
+    if (layout == PictureLayout::rgb32) encode_sharp_rgb32(frame, frame_layout, bytes.data());
+    else encode_sharp_yuv420(frame, frame_layout, bytes.data());
+}
+
 // One plane of the picture copied into the frame's plane at (left, top), the rest `black`.
 void place_plane(const uint8_t* picture, size_t picture_row, int32_t picture_rows, uint8_t* frame, size_t frame_row,
                  int32_t frame_rows, size_t left_bytes, int32_t top, uint8_t black)
@@ -121,12 +181,12 @@ void place_plane(const uint8_t* picture, size_t picture_row, int32_t picture_row
 void encode_framed_picture(const CapturedFrame& frame, const FrameLayout& frame_layout, PictureLayout layout,
                            std::vector<uint8_t>& bytes)
 {
-    int32_t scale = frame_layout.scale;
-    int32_t width = frame.width * scale, height = frame.height * scale;
-    if (frame_layout.width == width && frame_layout.height == height) return encode_picture(frame, scale, layout, bytes);
+    int32_t width = frame_layout.shown_width, height = frame_layout.shown_height;
+    if (frame_layout.width == width && frame_layout.height == height)
+        return encode_shown_picture(frame, frame_layout, layout, bytes);
     // The picture alone first, in a buffer each encoder thread keeps for its frames.
     thread_local std::vector<uint8_t> picture;
-    encode_picture(frame, scale, layout, picture);
+    encode_shown_picture(frame, frame_layout, layout, picture);
     size_t total = 0;
     for (int plane = 0; plane < 3; ++plane)
         total += picture_row_bytes(layout, frame_layout.width, plane) *

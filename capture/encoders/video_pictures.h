@@ -16,8 +16,9 @@ enum class PictureLayout {
 
 // Every pixel as a `scale` x `scale` block, replacing the contents of `bytes`.
 void encode_picture(const CapturedFrame& frame, int32_t scale, PictureLayout layout, std::vector<uint8_t>& bytes);
-// The same placed in a frame of its own size (--size): black around the picture,
-// whose margins are even, so its colour pairs stay whole.
+// The same placed in a frame of its own size (--size), at its shown size (--fit sharp:
+// mixed in the picture's own colours, RGB or Y, U and V): black around the picture,
+// whose margins and size are even, so its colour pairs stay whole.
 void encode_framed_picture(const CapturedFrame& frame, const FrameLayout& frame_layout, PictureLayout layout,
                            std::vector<uint8_t>& bytes);
 // The bytes of one row of the plane (0: Y or the words, 1 and 2: U and V) and its rows.

@@ -49,7 +49,8 @@ std::string header(const CaptureOptions& options, int64_t start_time)
     for (uint32_t press : options.presses) text += " --press " + std::to_string(press);
     if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
     if (options.size_width > 0)
-        text += " --size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height);
+        text += " --size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +
+                (options.fit == FrameFit::sharp ? " --fit sharp" : "");
     else
         text += " --scale " + std::to_string(options.scale);
     return text + "\n";

@@ -1,4 +1,5 @@
 #include "capture/outputs/png_frames.h"
+#include "capture/encoders/sharp_rows.h"
 #include "display/png/indexed_png.h"
 #include "display/png/png_writer.h"
 
@@ -11,8 +12,31 @@ bool encode_indexed_png(const CapturedFrame& frame, int32_t scale, std::vector<u
     return encode_indexed_png(picture, scale, png);
 }
 
+namespace {
+
+// Row `y` of the shown picture, mixed in RGB.
+void sharp_rgb_row(const CapturedFrame& frame, const FrameLayout& layout, int32_t y, uint8_t* rgb)
+{
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry& c = frame.colours[i];
+        colours[i] = uint32_t{c.red} | uint32_t{c.green} << 8 | uint32_t{c.blue} << 16;
+    }
+    thread_local std::vector<uint32_t> mixed;
+    mixed.resize(static_cast<size_t>(layout.shown_width));
+    sharp_row(frame, *layout.sharp, colours, y, mixed.data());
+    for (uint32_t colour : mixed) {
+        *rgb++ = static_cast<uint8_t>(colour);
+        *rgb++ = static_cast<uint8_t>(colour >> 8);
+        *rgb++ = static_cast<uint8_t>(colour >> 16);
+    }
+}
+
+} // namespace
+
 int32_t sized_source_row(const FrameLayout& layout, int32_t picture_height, int32_t y)
 {
+    if (layout.sharp) return y >= layout.top && y < layout.top + layout.shown_height ? y - layout.top : -1;
     if (y < layout.top || y >= layout.top + picture_height * layout.scale) return -1;
     return (y - layout.top) / layout.scale;
 }
@@ -21,6 +45,7 @@ void sized_rgb_row(const CapturedFrame& frame, const FrameLayout& layout, int32_
 {
     std::memset(rgb, 0, static_cast<size_t>(layout.width) * 3);
     if (source_row < 0) return;
+    if (layout.sharp) return sharp_rgb_row(frame, layout, source_row, rgb + static_cast<size_t>(layout.left) * 3);
     const uint8_t* source = &frame.pixels[static_cast<size_t>(source_row) * static_cast<size_t>(frame.width)];
     uint8_t* out = rgb + static_cast<size_t>(layout.left) * 3;
     for (int32_t x = 0; x < frame.width; ++x) {

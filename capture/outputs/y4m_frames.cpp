@@ -1,4 +1,5 @@
 #include "capture/outputs/y4m_frames.h"
+#include "capture/encoders/sharp_rows.h"
 #include "capture/encoders/yuv_rows.h"
 
 #include <algorithm>
@@ -74,6 +75,24 @@ void write_row(const CapturedFrame& frame, const FrameLayout& layout, int32_t y,
     }
 }
 
+// One row of the shown picture, mixed in Y, U and V, with its margins.
+void write_sharp_row(const CapturedFrame& frame, const FrameLayout& layout, int32_t y, const YuvTable& table,
+                     const Planes& planes, const uint8_t black[3])
+{
+    thread_local std::vector<uint32_t> mixed;
+    mixed.resize(static_cast<size_t>(layout.shown_width));
+    sharp_row(frame, *layout.sharp, table.packed, y, mixed.data());
+    const size_t left = static_cast<size_t>(layout.left), shown = mixed.size();
+    const size_t at = (static_cast<size_t>(layout.top) + static_cast<size_t>(y)) * planes.width;
+    for (int plane = 0; plane < 3; ++plane) {
+        uint8_t* line = planes.start[plane] + at;
+        std::memset(line, black[plane], left);
+        std::memset(line + left + shown, black[plane], planes.width - left - shown);
+        const int shift = 8 * plane;
+        for (size_t x = 0; x < shown; ++x) line[left + x] = static_cast<uint8_t>(mixed[x] >> shift);
+    }
+}
+
 } // namespace
 
 std::string y4m_header(int32_t width, int32_t height, const FrameRate& fps)
@@ -95,9 +114,12 @@ void encode_y4m_frame(const CapturedFrame& frame, const FrameLayout& layout, std
     uint8_t* start = bytes.data() + frame_marker_bytes;
     const Planes planes = {{start, start + plane_bytes, start + 2 * plane_bytes}, width};
     const size_t top = static_cast<size_t>(layout.top);
-    const size_t bottom = top + static_cast<size_t>(frame.height) * static_cast<size_t>(layout.scale);
+    const size_t bottom = top + static_cast<size_t>(layout.shown_height);
     fill_rows(planes, 0, top, black);
     const YuvRow row = yuv_row_fastest();
-    for (int32_t y = 0; y < frame.height; ++y) write_row(frame, layout, y, table, row, planes, black);
+    if (layout.sharp)
+        for (int32_t y = 0; y < layout.shown_height; ++y) write_sharp_row(frame, layout, y, table, planes, black);
+    else
+        for (int32_t y = 0; y < frame.height; ++y) write_row(frame, layout, y, table, row, planes, black);
     fill_rows(planes, bottom, height - bottom, black);
 }
