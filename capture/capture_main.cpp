@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         if (i_is_terminal(stderr)) capture_message(stderr, "--help lists the options\n");
         return 2;
     }
-    if (options.help) return print_and_exit(capture_usage);
+    if (options.help) return print_and_exit(capture_usage().c_str());
     if (options.version) return print_and_exit((std::string(capture_program) + " " MARIVANE_VERSION "\n").c_str());
     // A build without the video libraries says so before anything is made.
     if (std::string missing = video_encoder_missing(options.container); !missing.empty()) {

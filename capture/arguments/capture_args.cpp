@@ -3,25 +3,58 @@
 #include "capture/arguments/capture_args.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/arguments/video_format.h"
+#include "capture/encoders/video_encoder.h"
 #include "platform/i_output_file.h"
 
 #include <charconv>
 #include <cstring>
 
-const char* const capture_usage =
-    "usage: marivane-capture (--out DIR | --video FILE) [options]\n"
-    "  Runs the intro without a display, as fast as the machine allows, and keeps\n"
+namespace {
+
+// The help names only what this build writes: the encoded videos where it has them.
+struct UsageForms {
+    const char* with_videos;
+    const char* without;
+};
+
+const UsageForms usage_intro = {
     "  every presented frame: as a finished video with its music, or as PNG frames\n"
     "  or a y4m stream, after which it prints one ffmpeg command line that joins\n"
-    "  them and the music into a video.\n"
-    "  --out DIR          each frame as DIR/frame_NNNNNN.png (8-bit indexed with the\n"
-    "                     frame's palette); the folder is made if needed\n"
+    "  them and the music into a video.\n",
+    "  every presented frame as PNG frames or a y4m stream, after which it prints\n"
+    "  one ffmpeg command line that joins them and the music into a video.\n"};
+const UsageForms usage_video = {
     "  --video FILE       one video with the music, by the name's ending: .mp4 (H.264\n"
     "                     CRF 18 and AAC 192 kb/s, BT.709), .webm (VP9 and Opus),\n"
     "                     .mkv (FFV1 and FLAC, every pixel's colour exact); any\n"
-    "                     other name (.y4m) is one YUV4MPEG2 stream without sound\n"
-    "                     (4:4:4, BT.709, limited range); - writes that to standard\n"
-    "                     output, for a pipe\n"
+    "                     other name (.y4m) is one YUV4MPEG2 stream without sound\n",
+    "  --video FILE       one YUV4MPEG2 stream (.y4m) without sound\n"};
+const UsageForms usage_size = {
+    "                     even for an .mp4: the picture at the largest whole scale\n"
+    "                     that fits, centred on black (instead of --scale); PNG\n"
+    "                     frames are then RGB\n",
+    "                     the picture at the largest whole scale that fits, centred\n"
+    "                     on black (instead of --scale); PNG frames are then RGB\n"};
+const UsageForms usage_manifest = {
+    "                     stereo samples (- when the run mixes no music: without\n"
+    "                     --audio and with no .mp4, .webm or .mkv); the first line\n",
+    "                     stereo samples (- when the run mixes no music: without\n"
+    "                     --audio); the first line\n"};
+
+std::string build_usage()
+{
+    bool videos = true;
+    for (VideoFormat format : {VideoFormat::mp4, VideoFormat::webm, VideoFormat::mkv})
+        videos = videos && video_encoder_missing(format).empty();
+    auto form = [videos](const UsageForms& forms) { return std::string(videos ? forms.with_videos : forms.without); };
+    return "usage: marivane-capture (--out DIR | --video FILE) [options]\n"
+           "  Runs the intro without a display, as fast as the machine allows, and keeps\n" +
+           form(usage_intro) +
+           "  --out DIR          each frame as DIR/frame_NNNNNN.png (8-bit indexed with the\n"
+           "                     frame's palette); the folder is made if needed\n" +
+           form(usage_video) +
+           "                     (4:4:4, BT.709, limited range); - writes that to standard\n"
+           "                     output, for a pipe\n"
     "  --frames N         stop after N presented frames\n"
     "  --from T           write from the first frame that starts at or after T\n"
     "                     (frame ceil(T x fps) + 1), the music cut to match; the\n"
@@ -40,10 +73,8 @@ const char* const capture_usage =
     "                     60000/1001, 29.97 and 23.976 likewise; default 60)\n"
     "  --scale N          every pixel as an N x N block, 1 to 8 (default 1; 3 gives\n"
     "                     1920x1440)\n"
-    "  --size WxH         frames of W x H (also 1080p, 4k), 640x480 to 7680x4320,\n"
-    "                     even for an .mp4: the picture at the largest whole scale\n"
-    "                     that fits, centred on black (instead of --scale); PNG\n"
-    "                     frames are then RGB\n"
+    "  --size WxH         frames of W x H (also 1080p, 4k), 640x480 to 7680x4320,\n" +
+           form(usage_size) +
     "  --fit whole|sharp  how the picture fills the --size frame: whole (default), at\n"
     "                     the largest whole scale, every pixel a square block; or\n"
     "                     sharp, filling its width or height at any scale (1080x1920:\n"
@@ -53,9 +84,8 @@ const char* const capture_usage =
     "                     the frames\n"
     "  --manifest FILE    a line for each frame written: its number, its start in\n"
     "                     seconds (an exact fraction), and SHA-256 digests of its\n"
-    "                     RGB picture at the output's size and of its 16-bit\n"
-    "                     stereo samples (- when the run mixes no music: without\n"
-    "                     --audio and with no .mp4, .webm or .mkv); the first line\n"
+    "                     RGB picture at the output's size and of its 16-bit\n" +
+           form(usage_manifest) +
     "                     names the options that make the same frames again\n"
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
     "                     since 1970 (default now); the same T gives the same frames.\n"
@@ -76,6 +106,15 @@ const char* const capture_usage =
     "  SIGHUP) ends the run after the frame in hand, with every file complete.\n"
     "  Exit status: 0 done, 1 an output could not be written, 2 bad arguments,\n"
     "  128 + the signal number when a signal ended the run.\n";
+}
+
+} // namespace
+
+const std::string& capture_usage()
+{
+    static const std::string usage = build_usage();
+    return usage;
+}
 
 namespace {
 

@@ -210,7 +210,7 @@ TEST(CaptureArguments, TheOutputIsDecidedOnce)
 // Every option the help names is one the parser knows, and the help names them all.
 TEST(CaptureArguments, HelpAndParserAgree)
 {
-    std::string usage = capture_usage;
+    std::string usage = capture_usage();
     for (const char* option : {"--out", "--video", "--frames", "--press", "--fps", "--scale", "--audio",
                                "--start-time", "--threads", "--overwrite", "-y", "--help", "-h", "--version", "--from",
                                "--duration", "--press-at", "--size", "not a seek"})
@@ -244,8 +244,8 @@ TEST_F(CaptureRunTest, BadArgumentsAndHelp)
         std::string out;
     };
     const Case answers[] = {
-        {"--help", capture_usage},
-        {"-h", capture_usage},
+        {"--help", capture_usage()},
+        {"-h", capture_usage()},
         {"--version", std::string("marivane-capture ") + MARIVANE_VERSION + "\n"},
     };
     for (const Case& c : answers) {
