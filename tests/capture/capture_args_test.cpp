@@ -213,7 +213,7 @@ TEST(CaptureArguments, HelpAndParserAgree)
     std::string usage = capture_usage();
     for (const char* option : {"--out", "--video", "--frames", "--press", "--fps", "--scale", "--audio",
                                "--start-time", "--threads", "--overwrite", "-y", "--help", "-h", "--version", "--from",
-                               "--duration", "--press-at", "--size", "not a seek"})
+                               "--duration", "--press-at", "--size", "--fit", "not a seek"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
         size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);

@@ -19,6 +19,7 @@ cases=(
     "video|--video|video.y4m|music.wav|--frames 260 --press 240 --start-time 1234567890"
     "names|--out|fr_ñandú_日本|música_日本.wav|--frames 60 --press 50 --start-time 1000000000"
     "stream names|--video|vidéo_日本.y4m|son 日本.wav|--frames 60 --press 50 --start-time 1000000000"
+    "sharp|--video|video.y4m|music.wav|--frames 40 --press 30 --size 1080x1920 --fit sharp --start-time 1000000000"
 )
 export LANG=C.UTF-8
 for entry in "${cases[@]}"; do
@@ -80,6 +81,12 @@ wine "$windows_capture" --frames 3 --video video.mp4 > mp4.log 2>&1
 rc=$?
 [ "$rc" = 2 ] && [ "$(wc -l < mp4.log)" = 1 ] && grep -q "no video encoders" mp4.log && [ ! -e video.mp4 ] \
     && pass "an .mp4 is refused: $(tr -d '\r' < mp4.log)" || fail ".mp4: exit $rc, $(head -n2 mp4.log)"
+# Its help names only what it writes: the y4m stream, not the encoded videos.
+wine "$windows_capture" --help > help.log 2>&1
+rc=$?
+[ "$rc" = 0 ] && grep -q 'YUV4MPEG2' help.log && ! grep -qiE 'mp4|webm|mkv' help.log \
+    && pass "--help names no .mp4, .webm or .mkv" \
+    || fail "--help: exit $rc, $(grep -iE 'mp4|webm|mkv' help.log | head -n1)"
 
 # Ctrl+C (Wine hands the console's Ctrl+C to the program for a SIGINT): the run
 # stops between two frames with 130, and the WAV ends with the last frame written.
