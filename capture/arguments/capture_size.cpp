@@ -49,6 +49,9 @@ FrameLayout sharp_layout(int32_t picture_width, int32_t picture_height, int32_t 
                             (layout.shown_height + picture_height - 1) / picture_height);
     layout.left = (size_width - layout.shown_width) / 2 & ~1;
     layout.top = (size_height - layout.shown_height) / 2 & ~1;
+    // At a whole scale every share is whole: the blocks' faster way gives the same bytes.
+    if (layout.shown_width == picture_width * layout.scale && layout.shown_height == picture_height * layout.scale)
+        return layout;
     auto table = std::make_shared<SharpTable>();
     table->columns = sharp_axis(picture_width, layout.shown_width);
     table->rows = sharp_axis(picture_height, layout.shown_height);

@@ -172,8 +172,12 @@ TEST(CaptureFit, SizesAndTheScaleChosen)
         EXPECT_EQ(layout.scale, c.k) << c.text;
         EXPECT_EQ(layout.left, c.left) << c.text;
         EXPECT_EQ(layout.top, c.top) << c.text;
-        ASSERT_TRUE(layout.sharp) << c.text;
-        EXPECT_EQ(layout.sharp->columns.weight.size(), static_cast<size_t>(c.shown_width)) << c.text;
+        // A whole scale takes the blocks' way; any other the table, an entry a column.
+        const bool whole = c.shown_width == 640 * c.k && c.shown_height == 480 * c.k;
+        ASSERT_EQ(!layout.sharp, whole) << c.text;
+        if (!whole) {
+            EXPECT_EQ(layout.sharp->columns.weight.size(), static_cast<size_t>(c.shown_width)) << c.text;
+        }
     }
     // --fit whole (the default) leaves a vertical frame's picture at 1.
     EXPECT_EQ(frame_layout(640, 480, 1, 1080, 1920).scale, 1);
