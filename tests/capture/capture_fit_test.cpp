@@ -143,6 +143,7 @@ const FitSize fit_sizes[] = {
     {"1080x1920", 1080, 810, 2, 0, 554},  // 1.6875, the top margin of 555 rounded down to even
     {"1080x1080", 1080, 810, 2, 0, 134},
     {"2560x1440", 1920, 1440, 3, 320, 0}, // a whole 3: the blocks of --fit whole
+    {"1366x768", 1024, 768, 2, 170, 0},   // 1.6: shares that round (the others' are whole 256ths)
 };
 
 FrameLayout sharp_layout_of(const char* text)
@@ -160,7 +161,6 @@ TEST(CaptureFit, SizesAndTheScaleChosen)
     cases.insert(cases.end(), {
                                   {"640x480", 640, 480, 1, 0, 0},
                                   {"641x481", 640, 480, 1, 0, 0},         // the shown size even
-                                  {"1366x768", 1024, 768, 2, 170, 0},     // 1.6
                                   {"1920x1080", 1440, 1080, 3, 240, 0},   // 2.25
                                   {"7680x4320", 5760, 4320, 9, 960, 0},
                                   {"700x1000", 700, 524, 2, 0, 238},      // 1.09375: 525 rounded down to even
