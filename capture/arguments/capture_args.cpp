@@ -9,7 +9,7 @@
 #include <cstring>
 
 const char* const capture_usage =
-    "usage: marivane-capture (--out DIR | --video FILE) [options]\n"
+    "usage: marivane-capture (--out DIR | --video FILE | --audio FILE) [options]\n"
     "  Runs the intro without a display, as fast as the machine allows, and keeps\n"
     "  every presented frame: as a finished video with its music, or as PNG frames\n"
     "  or a y4m stream, after which it prints one ffmpeg command line that joins\n"
@@ -45,7 +45,8 @@ const char* const capture_usage =
     "                     that fits, centred on black (instead of --scale); PNG\n"
     "                     frames are then RGB\n"
     "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
-    "                     the frames\n"
+    "                     the frames; FILE.flac for FLAC (the same samples); alone,\n"
+    "                     without --out or --video, the music only (no pictures)\n"
     "  --manifest FILE    a line for each frame written: its number, its start in\n"
     "                     seconds (an exact fraction), and SHA-256 digests of its\n"
     "                     RGB picture at the output's size and of its 16-bit\n"
@@ -240,12 +241,18 @@ std::string settle_times(CaptureOptions& options)
 // What the options say together.
 std::string check_combination(const CaptureOptions& options)
 {
-    if (options.out_dir.empty() && options.video_path.empty())
-        return "say where the frames go: --out DIR for PNG files or --video FILE.y4m for one stream";
+    if (options.out_dir.empty() && options.video_path.empty() && options.audio_path.empty())
+        return "say where the frames go: --out DIR for PNG files, --video FILE.y4m for one stream, or --audio "
+               "FILE.wav for the music alone";
     if (!options.out_dir.empty() && !options.video_path.empty())
         return "--out and --video are alternatives: give one of them";
     if (options.frames == 0 && options.presses.empty())
         return "without --frames or --duration the intro only ends after a --press";
+    if (options.output == OutputKind::audio_only && !options.manifest_path.empty())
+        return "--manifest lists frames: give --out or --video beside --audio";
+    // The reader of a stream on standard output takes the music as it grows: a WAV.
+    if (options.output == OutputKind::y4m_stdout && options.audio_format == AudioFormat::flac)
+        return "--audio beside --video - is read as it is written: give a .wav";
     for (uint32_t press : options.presses)
         if (options.frames > 0 && press > options.frames)
             return "--press " + std::to_string(press) + " comes after the last frame (" +
@@ -273,7 +280,10 @@ std::string check_combination(const CaptureOptions& options)
 void decide_output(CaptureOptions& options)
 {
     options.container = video_format_of(options.video_path);
-    if (options.video_path.empty()) options.output = OutputKind::png_frames;
+    options.audio_format = audio_format_of(options.audio_path);
+    if (options.video_path.empty() && options.out_dir.empty() && !options.audio_path.empty())
+        options.output = OutputKind::audio_only;
+    else if (options.video_path.empty()) options.output = OutputKind::png_frames;
     else if (video_format_encoded(options.container)) options.output = OutputKind::encoded_video;
     else if (options.video_path == "-") options.output = OutputKind::y4m_stdout;
     else options.output = OutputKind::y4m_file;
