@@ -80,6 +80,11 @@ wine "$windows_capture" --frames 3 --video video.mp4 > mp4.log 2>&1
 rc=$?
 [ "$rc" = 2 ] && [ "$(wc -l < mp4.log)" = 1 ] && grep -q "no video encoders" mp4.log && [ ! -e video.mp4 ] \
     && pass "an .mp4 is refused: $(tr -d '\r' < mp4.log)" || fail ".mp4: exit $rc, $(head -n2 mp4.log)"
+# Nor a FLAC.
+wine "$windows_capture" --frames 3 --audio music.flac > flac.log 2>&1
+rc=$?
+[ "$rc" = 2 ] && [ "$(wc -l < flac.log)" = 1 ] && grep -q "no audio encoders" flac.log && [ ! -e music.flac ] \
+    && pass "a .flac is refused: $(tr -d '\r' < flac.log)" || fail ".flac: exit $rc, $(head -n2 flac.log)"
 
 # Ctrl+C (Wine hands the console's Ctrl+C to the program for a SIGINT): the run
 # stops between two frames with 130, and the WAV ends with the last frame written.
