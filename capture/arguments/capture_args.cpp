@@ -242,8 +242,7 @@ std::string settle_times(CaptureOptions& options)
 std::string check_combination(const CaptureOptions& options)
 {
     if (options.out_dir.empty() && options.video_path.empty() && options.audio_path.empty())
-        return "say where the frames go: --out DIR for PNG files or --video FILE.y4m for one stream (or --audio "
-               "FILE.wav for the music alone)";
+        return "say where the frames go: --out DIR for PNG files or --video FILE.y4m for one stream";
     if (!options.out_dir.empty() && !options.video_path.empty())
         return "--out and --video are alternatives: give one of them";
     if (options.frames == 0 && options.presses.empty())
