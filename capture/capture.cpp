@@ -5,6 +5,7 @@
 #include "capture/capture_pool.h"
 #include "capture/capture_program.h"
 #include "capture/capture_progress.h"
+#include "capture/encoders/audio_encoder.h"
 #include "capture/encoders/video_encoder.h"
 #include "capture/outputs/capture_existing.h"
 #include "capture/outputs/capture_manifest.h"
@@ -34,13 +35,17 @@ namespace {
 struct CaptureRun {
     uint32_t skip = 0;    // the frames before --from: run, mixed, and not written
     bool audio = false;   // a WAV file
+    bool flac = false;    // a FLAC file
+    bool audio_only = false; // the music alone: the frames are run, no picture is made
+    uint32_t taken = 0;   // the frames of a run of the music alone
     bool mixing = false;  // the music is mixed: for the WAV, or for an encoded video
     bool failed = false;
     bool stopped = false; // no frame is taken after this
     int stop_signal = 0;  // the signal that ended the run early, or 0
     int64_t start_time = 0; // the intro's clock at its start: --start-time, or now
-    StagedFile wav;       // the WAV under its hidden name until the run is whole, or
+    StagedFile wav;       // the WAV or FLAC under its hidden name until the run is whole, or
     bool live_wav = false; // under its own, for the reader of the stream
+    std::FILE* flac_file = nullptr;
 };
 
 CaptureRun run;
@@ -60,6 +65,12 @@ void fail_run()
     stop_run();
 }
 
+// The frames written, or for the music alone, those whose samples are.
+uint32_t frames_written()
+{
+    return run.audio_only ? run.taken : pool_written();
+}
+
 // Between two frames: a stop signal ends the run here, before this frame is taken,
 // so the frames and the samples written both end with the frame before it.
 void take_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
@@ -68,12 +79,13 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     run.stop_signal = i_stop_signal();
     if (run.stop_signal != 0) return stop_run();
     // Numbered from 1 in the output, so its first frame is its own frame 1.
-    if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
+    if (index > run.skip && run.audio_only) ++run.taken;
+    else if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
     // The samples up to this present, mixed with the volume this frame set.
     if (run.mixing) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (index > run.skip) manifest_samples_done(index - run.skip);
     if (run.audio && !headless_audio_ok()) return fail_run();
-    progress_update(pool_written());
+    progress_update(frames_written());
 }
 
 uint32_t default_workers()
@@ -138,14 +150,15 @@ bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool
 {
     bool piped = options.output == OutputKind::y4m_stdout;
     std::FILE* out = piped ? stderr : stdout;
-    std::string where = options.output == OutputKind::png_frames ? options.out_dir
-                        : piped                                  ? "standard output"
-                                                                 : options.video_path;
+    std::string where = options.output == OutputKind::png_frames   ? options.out_dir
+                        : options.output == OutputKind::audio_only ? options.audio_path
+                        : piped                                    ? "standard output"
+                                                                   : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
     capture_message(out, "%s\n", summary.c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.
-    if (options.output != OutputKind::encoded_video)
+    if (options.output != OutputKind::encoded_video && options.output != OutputKind::audio_only)
         std::fprintf(out, "%s\n", encoder_command(options).c_str());
     if (piped || std::fflush(stdout) == 0) return true;
     capture_message(stderr, "cannot write to standard output: %s\n", std::strerror(errno));
@@ -158,10 +171,52 @@ bool open_wav(const CaptureOptions& options)
 {
     const char* path = options.audio_path.c_str();
     bool device = i_path_kind(path) == PathKind::device;
-    run.live_wav = output_read_live(options) && !device;
+    run.live_wav = audio_read_live(options) && !device;
     if (run.live_wav || device) return headless_audio_write_wav(path);
     std::FILE* file = open_staged(options.audio_path, options.overwrite, false, "audio file", run.wav);
     return file && headless_audio_write_wav_into(file, path);
+}
+
+// A FLAC file is always a new one of its own: its muxer goes back to the header at the end.
+bool open_flac(const CaptureOptions& options)
+{
+    if (i_path_kind(options.audio_path.c_str()) == PathKind::device) {
+        capture_message(stderr, "cannot write the music to %s: a .flac file is written back at its end, so "
+                                "not into a device or pipe (a .wav can be)\n",
+                        options.audio_path.c_str());
+        return false;
+    }
+    run.flac_file = open_staged(options.audio_path, options.overwrite, true, "audio file", run.wav);
+    return run.flac_file && audio_encoder_open(run.flac_file, options.audio_path);
+}
+
+bool close_flac()
+{
+    if (!run.flac_file) return true;
+    bool ok = audio_encoder_close();
+    errno = 0;
+    if (std::fclose(run.flac_file) != 0 && ok) {
+        capture_message(stderr, "cannot close the audio file %s: %s\n", run.wav.path.c_str(),
+                        std::strerror(errno ? errno : EIO));
+        ok = false;
+    }
+    run.flac_file = nullptr;
+    return ok;
+}
+
+// The music's samples as they are mixed, to the video and the FLAC file that take them.
+void to_video_and_flac(const int16_t* stereo, uint32_t frames)
+{
+    video_encoder_take_samples(stereo, frames);
+    audio_encoder_take_samples(stereo, frames);
+}
+
+SampleListener music_sink(const CaptureOptions& options)
+{
+    bool video = options.output == OutputKind::encoded_video;
+    if (video && run.flac) return to_video_and_flac;
+    if (video) return video_encoder_take_samples;
+    return run.flac ? audio_encoder_take_samples : nullptr;
 }
 
 // Nothing of a run that failed or wrote no frame takes a name: neither holds music to trust.
@@ -209,18 +264,19 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     headless.rate = options.fps;
     i_name_program(capture_program);
     wav_opened = false;
-    // The music goes to the encoded video as it is mixed, and through the manifest.
-    SampleListener video = options.output == OutputKind::encoded_video ? video_encoder_take_samples : nullptr;
-    manifest_forward_samples(video);
-    headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
+    // The music goes to the encoded video and the FLAC as it is mixed, and through the manifest.
+    SampleListener sink = music_sink(options);
+    manifest_forward_samples(sink);
+    headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : sink);
     if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     run.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
     if (!manifest_open(options, run.start_time, queue_depth_for(options, workers_for(options)), run.mixing))
         return false;
     wav_opened = run.audio && open_wav(options);
     if (run.audio && !wav_opened) return false;
+    if (run.flac && !open_flac(options)) return false;
     headless_audio_skip(sound_frames_for_presents(run.skip, headless.rate));
-    if (pool_start(pool_setup_for(options))) return true;
+    if (run.audio_only || pool_start(pool_setup_for(options))) return true;
     capture_message(stderr, "cannot start the encoder threads\n");
     return false;
 }
@@ -236,7 +292,7 @@ uint64_t written_samples(uint32_t frames)
 // to say (a stop signal is not one).
 bool wrote_a_frame(const CaptureOptions& options)
 {
-    if (pool_written() > 0 || run.stop_signal != 0) return true;
+    if (frames_written() > 0 || run.stop_signal != 0) return true;
     if (run.skip > 0) {
         capture_message(stderr, "the intro closed after frame %u, before --from's frame %u: nothing written\n",
                         headless.presents, run.skip + 1);
@@ -256,8 +312,10 @@ int run_capture(const CaptureOptions& options)
 {
     run = CaptureRun{};
     run.skip = options.skip;
-    run.audio = !options.audio_path.empty();
-    run.mixing = run.audio || options.output == OutputKind::encoded_video;
+    run.flac = !options.audio_path.empty() && options.audio_format == AudioFormat::flac;
+    run.audio = !options.audio_path.empty() && !run.flac;
+    run.audio_only = options.output == OutputKind::audio_only;
+    run.mixing = run.audio || run.flac || options.output == OutputKind::encoded_video;
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -265,6 +323,7 @@ int run_capture(const CaptureOptions& options)
         output_close();
         headless_audio_listen(nullptr);
         if (wav_opened) headless_audio_finish();
+        close_flac();
         discard_outputs(options, wav_opened);
         i_release_stop_signals();
         // Stopped while a named pipe waited for its reader: nothing was made.
@@ -274,7 +333,7 @@ int run_capture(const CaptureOptions& options)
     progress_start(options.frames > 0 ? options.frames - options.skip : 0);
     drive_intro(options, run.start_time);
     manifest_samples_end();
-    bool ok = pool_finish() && !run.failed;
+    bool ok = (run.audio_only || pool_finish()) && !run.failed;
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
@@ -283,13 +342,14 @@ int run_capture(const CaptureOptions& options)
     double seconds = progress_seconds();
     headless_audio_listen(nullptr);
     // The frames made after the last one written are lost, and so are their samples.
-    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(pool_written());
+    uint64_t kept = cut == StreamWrite::done ? UINT64_MAX : written_samples(frames_written());
     if (run.audio) ok = headless_audio_finish(kept) && ok;
+    ok = close_flac() && ok;
     // A stream's reader that went or stalled took what there was, even nothing.
     bool cut_short = cut != StreamWrite::done;
     ok = ok && (cut_short || wrote_a_frame(options));
     // Stopped before its first frame: nothing to keep, and the earlier files stay.
-    bool empty = ok && pool_written() == 0 && !cut_short;
+    bool empty = ok && frames_written() == 0 && !cut_short;
     if (!ok || empty) discard_outputs(options, wav_opened);
     else ok = place_outputs();
     // A signal after the last frame was taken changes nothing: the run is complete.
@@ -303,6 +363,6 @@ int run_capture(const CaptureOptions& options)
         capture_message(stderr, "the reader of the video went away\n");
         return 1;
     }
-    if (!report(options, pool_written(), seconds, run.stop_signal != 0)) return 1;
+    if (!report(options, frames_written(), seconds, run.stop_signal != 0)) return 1;
     return run.stop_signal != 0 ? 128 + run.stop_signal : 0;
 }

@@ -1,6 +1,7 @@
 #include "capture/arguments/capture_args.h"
 #include "capture/capture.h"
 #include "capture/capture_program.h"
+#include "capture/encoders/audio_encoder.h"
 #include "capture/encoders/video_encoder.h"
 #include "platform/i_output_file.h"
 #include "platform/i_system.h"
@@ -40,7 +41,9 @@ int main(int argc, char** argv)
     if (options.help) return print_and_exit(capture_usage().c_str());
     if (options.version) return print_and_exit((std::string(capture_program) + " " MARIVANE_VERSION "\n").c_str());
     // A build without the video libraries says so before anything is made.
-    if (std::string missing = video_encoder_missing(options.container); !missing.empty()) {
+    std::string missing = video_encoder_missing(options.container);
+    if (missing.empty()) missing = audio_encoder_missing(options.audio_format);
+    if (!missing.empty()) {
         capture_message(stderr, "%s\n", missing.c_str());
         return 2;
     }

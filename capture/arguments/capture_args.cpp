@@ -35,6 +35,11 @@ const UsageForms usage_size = {
     "                     frames are then RGB\n",
     "                     the picture at the largest whole scale that fits, centred\n"
     "                     on black (instead of --scale); PNG frames are then RGB\n"};
+const UsageForms usage_audio = {
+    "                     the frames; FILE.flac for FLAC (the same samples); alone,\n"
+    "                     without --out or --video, the music only (no pictures)\n",
+    "                     the frames; alone, without --out or --video, the music\n"
+    "                     only (no pictures)\n"};
 const UsageForms usage_manifest = {
     "                     stereo samples (- when the run mixes no music: without\n"
     "                     --audio and with no .mp4, .webm or .mkv); the first line\n",
@@ -47,7 +52,7 @@ std::string build_usage()
     for (VideoFormat format : {VideoFormat::mp4, VideoFormat::webm, VideoFormat::mkv})
         videos = videos && video_encoder_missing(format).empty();
     auto form = [videos](const UsageForms& forms) { return std::string(videos ? forms.with_videos : forms.without); };
-    return "usage: marivane-capture (--out DIR | --video FILE) [options]\n"
+    return "usage: marivane-capture (--out DIR | --video FILE | --audio FILE) [options]\n"
            "  Runs the intro without a display, as fast as the machine allows, and keeps\n" +
            form(usage_intro) +
            "  --out DIR          each frame as DIR/frame_NNNNNN.png (8-bit indexed with the\n"
@@ -80,8 +85,8 @@ std::string build_usage()
     "                     sharp, filling its width or height at any scale (1080x1920:\n"
     "                     1.6875), each pixel's edges blended with its neighbour's by\n"
     "                     the area they cover; PNG frames are RGB either way\n"
-    "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n"
-    "                     the frames\n"
+    "  --audio FILE.wav   the music as a 44100 Hz 16-bit stereo WAV, in step with\n" +
+           form(usage_audio) +
     "  --manifest FILE    a line for each frame written: its number, its start in\n"
     "                     seconds (an exact fraction), and SHA-256 digests of its\n"
     "                     RGB picture at the output's size and of its 16-bit\n" +
@@ -291,12 +296,17 @@ std::string settle_times(CaptureOptions& options)
 // What the options say together.
 std::string check_combination(const CaptureOptions& options)
 {
-    if (options.out_dir.empty() && options.video_path.empty())
+    if (options.out_dir.empty() && options.video_path.empty() && options.audio_path.empty())
         return "say where the frames go: --out DIR for PNG files or --video FILE.y4m for one stream";
     if (!options.out_dir.empty() && !options.video_path.empty())
         return "--out and --video are alternatives: give one of them";
     if (options.frames == 0 && options.presses.empty())
         return "without --frames or --duration the intro only ends after a --press";
+    if (options.output == OutputKind::audio_only && !options.manifest_path.empty())
+        return "--manifest lists frames: give --out or --video beside --audio";
+    // The reader of a stream on standard output takes the music as it grows: a WAV.
+    if (options.output == OutputKind::y4m_stdout && options.audio_format == AudioFormat::flac)
+        return "--audio beside --video - is read as it is written: give a .wav";
     for (uint32_t press : options.presses)
         if (options.frames > 0 && press > options.frames)
             return "--press " + std::to_string(press) + " comes after the last frame (" +
@@ -324,7 +334,10 @@ std::string check_combination(const CaptureOptions& options)
 void decide_output(CaptureOptions& options)
 {
     options.container = video_format_of(options.video_path);
-    if (options.video_path.empty()) options.output = OutputKind::png_frames;
+    options.audio_format = audio_format_of(options.audio_path);
+    if (options.video_path.empty() && options.out_dir.empty() && !options.audio_path.empty())
+        options.output = OutputKind::audio_only;
+    else if (options.video_path.empty()) options.output = OutputKind::png_frames;
     else if (video_format_encoded(options.container)) options.output = OutputKind::encoded_video;
     else if (options.video_path == "-") options.output = OutputKind::y4m_stdout;
     else options.output = OutputKind::y4m_file;

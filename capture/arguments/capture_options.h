@@ -1,6 +1,7 @@
 // What the capture is told: the options record, filled by the parser (arguments/)
 // and read by every part of the run.
 #pragma once
+#include "capture/arguments/audio_format.h"
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/arguments/capture_time.h"
@@ -11,12 +12,13 @@
 #include <string>
 #include <vector>
 
-// What the capture writes, decided once from --out and --video by the parser.
+// What the capture writes, decided once from --out, --video and --audio by the parser.
 enum class OutputKind {
     png_frames,    // numbered PNG files in the --out folder
     y4m_file,      // one YUV4MPEG2 stream into the --video file, device or pipe
     y4m_stdout,    // that stream on standard output (--video -)
     encoded_video, // a video file with the music, in `container`
+    audio_only,    // the music alone (--audio without --out or --video): no picture is made
 };
 
 struct CaptureOptions {
@@ -38,7 +40,8 @@ struct CaptureOptions {
     std::optional<CaptureTime> from, duration;
     std::vector<CaptureTime> press_times;
     uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
-    std::string audio_path;     // the music as a WAV file, mixed in step with the frames
+    std::string audio_path;     // the music as a WAV or FLAC file, mixed in step with the frames
+    AudioFormat audio_format = AudioFormat::wav; // by --audio's extension
     std::string manifest_path;  // a line for each frame written: its time and digests
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;

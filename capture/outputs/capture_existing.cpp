@@ -77,7 +77,8 @@ bool clear_earlier_outputs(const CaptureOptions& options)
         std::string path;
     };
     std::vector<NamedFile> files;
-    if (!frames_out && options.output != OutputKind::y4m_stdout) files.push_back({"--video", options.video_path});
+    if (!options.video_path.empty() && options.output != OutputKind::y4m_stdout)
+        files.push_back({"--video", options.video_path});
     if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
     if (!options.manifest_path.empty()) files.push_back({"--manifest", options.manifest_path});
     for (const NamedFile& file : files)
@@ -90,7 +91,7 @@ bool clear_earlier_outputs(const CaptureOptions& options)
     // their new files once whole (StagedFile).
     bool removed = true;
     for (const fs::path& path : old_frames) removed = remove_entry(path) && removed;
-    if (!options.audio_path.empty() && output_read_live(options) &&
+    if (!options.audio_path.empty() && audio_read_live(options) &&
         i_path_kind(options.audio_path.c_str()) == PathKind::file)
         removed = remove_entry(path_of(options.audio_path)) && removed;
     return removed;

@@ -154,8 +154,13 @@ bool write_y4m(const CapturedFrame&, const std::vector<uint8_t>& bytes, void*)
 
 bool output_read_live(const CaptureOptions& options)
 {
-    if (options.output == OutputKind::png_frames) return false;
+    if (options.output == OutputKind::png_frames || options.output == OutputKind::audio_only) return false;
     return options.output == OutputKind::y4m_stdout || i_path_kind(options.video_path.c_str()) == PathKind::device;
+}
+
+bool audio_read_live(const CaptureOptions& options)
+{
+    return options.audio_format == AudioFormat::wav && output_read_live(options);
 }
 
 bool output_open(const CaptureOptions& options)
@@ -175,6 +180,7 @@ bool output_open(const CaptureOptions& options)
     case OutputKind::y4m_file: return open_stream(options.video_path, options.overwrite);
     case OutputKind::y4m_stdout: return open_standard_output();
     case OutputKind::encoded_video: return open_encoded(options.video_path, options.overwrite);
+    case OutputKind::audio_only: return true; // the music's file is the run's to open
     }
     return false;
 }

@@ -15,6 +15,8 @@
 // other end reads it, and the WAV, as they are written, so the WAV is written under
 // its own name and not moved there at the end.
 bool output_read_live(const CaptureOptions& options);
+// The WAV beside such a stream; a FLAC file is whole only at its end, so it is staged.
+bool audio_read_live(const CaptureOptions& options);
 // Makes the folder or opens the stream; false (and why on stderr) when it cannot.
 bool output_open(const CaptureOptions& options);
 // The encoder and the writer for the pool, as output_open chose them.

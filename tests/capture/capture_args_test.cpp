@@ -36,6 +36,9 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{}, "--out DIR for PNG files or --video"},
         {{"--frames", "10"}, "--out DIR"},
         {{"--out", "d"}, "only ends after a --press"},
+        {{"--audio", "m.wav"}, "only ends after a --press"}, // the music alone has no end of its own either
+        {{"--audio", "m.flac", "--frames", "1", "--manifest", "m.txt"}, "--manifest lists frames"},
+        {{"--video", "-", "--audio", "m.flac", "--frames", "1"}, "give a .wav"},
         {{"--out", "d", "--frames", "0"}, "--frames takes a frame count from 1 to 100000000, not '0'"},
         {{"--out", "d", "--frames", "-3"}, "not '-3'"},
         {{"--out", "d", "--frames", "ten"}, "not 'ten'"},
@@ -196,6 +199,9 @@ TEST(CaptureArguments, TheOutputIsDecidedOnce)
         {{"--video", "v.mp4"}, OutputKind::encoded_video, VideoFormat::mp4},
         {{"--video", "v.WebM"}, OutputKind::encoded_video, VideoFormat::webm},
         {{"--video=d/.mkv"}, OutputKind::encoded_video, VideoFormat::mkv},
+        {{"--audio", "m.wav"}, OutputKind::audio_only, VideoFormat::y4m},
+        {{"--audio", "m.FLAC", "--scale", "2"}, OutputKind::audio_only, VideoFormat::y4m},
+        {{"--out", "d", "--audio", "m.wav"}, OutputKind::png_frames, VideoFormat::y4m},
     };
     for (const Case& c : cases) {
         std::vector<const char*> words = c.words;

@@ -33,6 +33,7 @@ enum class Left {
     earlier, // the planted file, byte for byte
     video,   // a video ffprobe reads, with the frames the summary counts
     wav,     // a WAV whose header is true, with the samples of those frames
+    flac,    // a FLAC that ffmpeg decodes to the samples of those frames
 };
 
 struct Expect {
@@ -121,7 +122,19 @@ long probed_frames(const fs::path& file)
 
 bool have_ffprobe()
 {
-    return std::system("command -v ffprobe > /dev/null") == 0;
+    return std::system("command -v ffprobe > /dev/null && command -v ffmpeg > /dev/null") == 0;
+}
+
+// The sample frames ffmpeg decodes from a FLAC file, or -1.
+long decoded_samples(const fs::path& file)
+{
+    std::string command = "ffmpeg -v error -i " + shell_quoted(file.string()) + " -f s16le -ac 2 - | wc -c";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char line[128] = {};
+    bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    return read ? std::atol(line) / 4 : -1;
 }
 
 std::vector<std::string> entries_of(const fs::path& folder)
@@ -183,6 +196,17 @@ const FilesCase files_cases[] = {
      "no frame written", {{"p2.mkv", Left::nothing}}},
     {"no frame, y4m", {}, {"--video", "p3.y4m", "--press-at", "0f", "--audio", "p3.wav"}, End::itself, 0, nullptr, 0,
      1, "no frame written", {{"p3.y4m", Left::nothing}, {"p3.wav", Left::nothing}}},
+    // The music alone is staged as the WAV beside frames is, in either format.
+    {"SIGINT, the music alone", {"m.wav"}, {"-y", "--audio", "m.wav", "--frames", "300000"}, End::signal, SIGINT,
+     "m.wav", 2'000'000, 0, "", {{"m.wav", Left::wav}}},
+    {"SIGTERM, the music alone as FLAC", {}, {"--audio", "m.flac", "--frames", "300000"}, End::signal, SIGTERM,
+     "m.flac", 1'000'000, 0, "", {{"m.flac", Left::flac}}},
+    {"SIGKILL, the music alone as FLAC with -y", {"m.flac"}, {"-y", "--audio", "m.flac", "--frames", "300000"},
+     End::signal, SIGKILL, "m.flac", 1'000'000, 0, "", {{"m.flac", Left::earlier}}},
+    {"file size limit, the music alone as FLAC", {"m.flac"}, {"-y", "--audio", "m.flac", "--frames", "3000"},
+     End::file_size_limit, 0, nullptr, 0, 1, "File too large", {{"m.flac", Left::earlier}}},
+    {"no frame, the music alone", {}, {"--audio", "p5.flac", "--press", "1"}, End::itself, 0, nullptr, 0, 1,
+     "no frame written", {{"p5.flac", Left::nothing}}},
     {"no frame, PNG", {"p4.wav"}, {"--out", "a/png", "--press", "1", "--audio", "p4.wav", "-y"}, End::itself, 0,
      nullptr, 0, 1, "no frame written", {{"a", Left::nothing}, {"p4.wav", Left::earlier}}},
 };
@@ -192,7 +216,8 @@ class CaptureFilesTest : public CaptureRunTest, public ::testing::WithParamInter
 TEST_P(CaptureFilesTest, LeavesWholeFilesOrNone)
 {
     const FilesCase& c = GetParam();
-    bool probed = std::any_of(c.after.begin(), c.after.end(), [](const Expect& e) { return e.left == Left::video; });
+    bool probed = std::any_of(c.after.begin(), c.after.end(),
+                              [](const Expect& e) { return e.left == Left::video || e.left == Left::flac; });
     if (probed && !have_ffprobe()) GTEST_SKIP() << "ffprobe is not installed";
     int signal = c.signal;
     int status_wanted = c.status != 0 ? c.status : 128 + signal;
@@ -229,6 +254,10 @@ TEST_P(CaptureFilesTest, LeavesWholeFilesOrNone)
         case Left::video:
             ASSERT_GT(frames, 0) << c.label << ": " << out;
             EXPECT_EQ(probed_frames(file), frames) << c.label << ": " << e.name;
+            break;
+        case Left::flac:
+            ASSERT_GT(frames, 0) << c.label << ": " << out;
+            EXPECT_EQ(decoded_samples(file), frames * 735) << c.label << ": " << e.name;
             break;
         case Left::wav: {
             WavFile wav = read_wav(file);

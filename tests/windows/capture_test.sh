@@ -87,6 +87,11 @@ rc=$?
 [ "$rc" = 0 ] && grep -q 'YUV4MPEG2' help.log && ! grep -qiE 'mp4|webm|mkv' help.log \
     && pass "--help names no .mp4, .webm or .mkv" \
     || fail "--help: exit $rc, $(grep -iE 'mp4|webm|mkv' help.log | head -n1)"
+# Nor a FLAC.
+wine "$windows_capture" --frames 3 --audio music.flac > flac.log 2>&1
+rc=$?
+[ "$rc" = 2 ] && [ "$(wc -l < flac.log)" = 1 ] && grep -q "no audio encoders" flac.log && [ ! -e music.flac ] \
+    && pass "a .flac is refused: $(tr -d '\r' < flac.log)" || fail ".flac: exit $rc, $(head -n2 flac.log)"
 
 # Ctrl+C (Wine hands the console's Ctrl+C to the program for a SIGINT): the run
 # stops between two frames with 130, and the WAV ends with the last frame written.
