@@ -2,6 +2,7 @@
 #include "app/intro.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/capture_command.h"
+#include "capture/capture_phases.h"
 #include "capture/capture_pool.h"
 #include "capture/capture_program.h"
 #include "capture/capture_progress.h"
@@ -65,6 +66,7 @@ void fail_run()
 void take_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
 {
     if (run.stopped) return;
+    phases_observe(index);
     run.stop_signal = i_stop_signal();
     if (run.stop_signal != 0) return stop_run();
     // Numbered from 1 in the output, so its first frame is its own frame 1.
@@ -213,8 +215,8 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     SampleListener video = options.output == OutputKind::encoded_video ? video_encoder_take_samples : nullptr;
     manifest_forward_samples(video);
     headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : video);
-    if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     run.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
+    if (!clear_earlier_outputs(options) || !output_open(options, run.start_time)) return false;
     if (!manifest_open(options, run.start_time, queue_depth_for(options, workers_for(options)), run.mixing))
         return false;
     wav_opened = run.audio && open_wav(options);
@@ -258,6 +260,7 @@ int run_capture(const CaptureOptions& options)
     run.skip = options.skip;
     run.audio = !options.audio_path.empty();
     run.mixing = run.audio || options.output == OutputKind::encoded_video;
+    phases_reset();
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -275,6 +278,7 @@ int run_capture(const CaptureOptions& options)
     drive_intro(options, run.start_time);
     manifest_samples_end();
     bool ok = pool_finish() && !run.failed;
+    if (options.output == OutputKind::encoded_video) video_encoder_chapters(phase_chapters(run.skip, pool_written()));
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);

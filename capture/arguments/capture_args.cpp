@@ -55,6 +55,8 @@ const char* const capture_usage =
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
     "                     since 1970 (default now); the same T gives the same frames.\n"
     "                     It sets the clock, not a position: not a seek (see --from)\n"
+    "  --quality Q        an .mp4's or .webm's: web (smaller), high (default) or\n"
+    "                     archive (near-lossless, larger); the .mkv is lossless\n"
     "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
     "  --overwrite, -y    replace the frame files in DIR, the video file, the WAV and\n"
     "                     the manifest\n"
@@ -179,6 +181,11 @@ const OptionRule option_rules[] = {
     {"--duration", [](const char* v, CaptureOptions& o) { return time_option("--duration", v, o.duration.emplace()); }},
     {"--press-at", add_press_time, true},
     {"--size", size_option},
+    {"--quality",
+     [](const char* v, CaptureOptions& o) {
+         if (parse_video_quality(v, o.quality)) return std::string();
+         return std::string("--quality takes web, high or archive, not '") + v + "'";
+     }},
 };
 constexpr size_t rule_count = sizeof option_rules / sizeof option_rules[0];
 

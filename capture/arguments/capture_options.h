@@ -4,6 +4,7 @@
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/capture_time.h"
 #include "capture/arguments/video_format.h"
+#include "capture/arguments/video_quality.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,7 @@ struct CaptureOptions {
     uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
     std::string audio_path;     // the music as a WAV file, mixed in step with the frames
     std::string manifest_path;  // a line for each frame written: its time and digests
+    VideoQuality quality = VideoQuality::high; // an encoded video's (--quality)
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;
     bool version = false;

@@ -5,6 +5,7 @@
 #include "capture/encoders/video_encoder.h"
 #include "capture/encoders/video_file_io.h"
 #include "capture/encoders/video_streams.h"
+#include "capture/encoders/video_tags.h"
 #include "platform/i_audio.h"
 
 extern "C" {
@@ -46,6 +47,7 @@ struct EncodedVideo {
     std::string name;
     VideoFormat kind = VideoFormat::mp4;
     FrameRate rate;
+    VideoQuality quality = VideoQuality::high;
     AVPacket* packet = nullptr;
     EncodedStream picture;
     EncodedStream music;
@@ -150,10 +152,10 @@ bool start(int32_t width, int32_t height)
     video.started = true;
     bool global_header = (video.format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
     int error = 0;
-    AVCodecContext* codec = open_picture_encoder(video.kind, video.rate, width, height, global_header, error);
+    AVCodecContext* codec = open_picture_encoder(video.kind, video.quality, video.rate, width, height, global_header, error);
     if (!add_stream(video.picture, codec, error)) return false;
     video.picture.stream->avg_frame_rate = codec->framerate;
-    codec = open_music_encoder(video.kind, global_header, error);
+    codec = open_music_encoder(video.kind, video.quality, global_header, error);
     if (!add_stream(video.music, codec, error) || !allocate_picture_frame(width, height) || !start_music_input())
         return false;
     video.music.muxer_offset = settle_music_stream(video.kind, codec, video.music.stream->codecpar);
@@ -249,12 +251,14 @@ std::string video_encoder_missing(VideoFormat)
     return {};
 }
 
-bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat format, FrameRate rate)
+bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat format, FrameRate rate,
+                        const VideoFacts& facts)
 {
     av_log_set_callback(log_line);
     video.name = name;
     video.kind = format;
     video.rate = rate;
+    video.quality = facts.quality;
     video.started = video.failed = false;
     {
         std::lock_guard<std::mutex> held(music_input.lock);
@@ -265,6 +269,7 @@ bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat fo
     }
     int result = avformat_alloc_output_context2(&video.format, nullptr, container_name(format), name.c_str());
     if (result < 0) return fail("write the video to", result);
+    tag_video(video.format, facts);
     video.packet = av_packet_alloc();
     if (!video.packet || !video_file_attach(video.format, file)) {
         fail("write the video to", AVERROR(ENOMEM));
@@ -297,6 +302,14 @@ bool video_encoder_write(int32_t width, int32_t height, const std::vector<uint8_
     }
     frame->pts = video.picture.next_pts++;
     return send(video.picture, frame) && take_music();
+}
+
+void video_encoder_chapters(const std::vector<VideoChapter>& chapters)
+{
+    // WebM's readers take no chapters, and its muxer's stay out of the way.
+    if (!video.format || video.failed || video.kind == VideoFormat::webm) return;
+    int result = add_chapters(video.format, video.rate, chapters);
+    if (result < 0) fail("write the video to", result);
 }
 
 bool video_encoder_close()

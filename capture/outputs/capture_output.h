@@ -16,7 +16,7 @@
 // its own name and not moved there at the end.
 bool output_read_live(const CaptureOptions& options);
 // Makes the folder or opens the stream; false (and why on stderr) when it cannot.
-bool output_open(const CaptureOptions& options);
+bool output_open(const CaptureOptions& options, int64_t start_time);
 // The encoder and the writer for the pool, as output_open chose them.
 EncodeFrame output_encoder();
 WriteFrame output_writer();
