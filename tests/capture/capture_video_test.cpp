@@ -82,8 +82,8 @@ struct VideoCase {
 };
 
 const VideoCase video_cases[] = {
-    {"v.mp4", {60, 1}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
-    {"v.mp4", {60000, 1001}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
+    {"v.mp4", {60, 1}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 48000, 1024, true, false},
+    {"v.mp4", {60000, 1001}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 48000, 1024, true, false},
     {"v.webm", {60, 1}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
     {"v.webm", {60000, 1001}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
     {"v.mkv", {60, 1}, "ffv1", "bgr0", "gbr bt709 iec61966-2-1 pc", "flac", 44100, 0, false, true},
@@ -311,8 +311,8 @@ TEST_F(CaptureRunTest, EachContainerTakesTheSizesItsEncoderCan)
 
 // The file's and each stream's length are those of the frames, within one frame, the
 // pictures from 0, at a count whose music ends inside an encoder frame of each codec:
-// 558 frames are 410130 samples (FLAC takes 4608 at a time, AAC 1024) and, with
-// Opus's 312 samples of delay, 446712 at 48 kHz (Opus takes 960).
+// 558 frames are 410130 samples (FLAC takes 4608 at a time) and 446400 at 48 kHz
+// (AAC takes 1024; Opus 960, after its 312 samples of delay).
 TEST_F(CaptureRunTest, EachContainerStatesTheLengthOfItsFrames)
 {
     if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
@@ -326,8 +326,10 @@ TEST_F(CaptureRunTest, EachContainerStatesTheLengthOfItsFrames)
         EXPECT_NEAR(std::stod(format), seconds, one_frame) << name << ": the file";
         // MP4 states each stream's duration; Matroska and WebM its end as a tag.
         std::vector<std::string> streams =
-            lines_of(output_of("ffprobe -v error -show_entries stream=codec_type,start_time,duration:stream_tags=DURATION"
-                               " -of csv=p=0 " + quoted));
+            lines_of(output_of("ffprobe -v error -select_streams V -show_entries stream=codec_type,start_time,"
+                               "duration:stream_tags=DURATION -of csv=p=0 " + quoted) +
+                     output_of("ffprobe -v error -select_streams a -show_entries stream=codec_type,start_time,"
+                               "duration:stream_tags=DURATION -of csv=p=0 " + quoted));
         ASSERT_EQ(streams.size(), 2u) << name;
         for (const std::string& stream : streams) {
             std::vector<std::string> fields;
@@ -471,4 +473,108 @@ TEST_F(CaptureRunTest, TheManifestOfFramesAndWavIsThatOfTheVideo)
     const std::vector<std::string> lines = lines_of(read_text(dir / "muted.txt"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(lines[1].size() - 2), " -");
+}
+
+namespace {
+
+// "key=value" lines of ffprobe's format tags, the keys in lower case (Matroska's are upper).
+std::string format_tags(const fs::path& file)
+{
+    std::string text = output_of("ffprobe -v error -show_entries format_tags=title,artist,comment,creation_time,"
+                                 "TITLE,ARTIST,COMMENT -of default=noprint_wrappers=1 " + shell_quoted(file.string()));
+    std::vector<std::string> lines = lines_of(text);
+    for (std::string& line : lines) {
+        if (line.rfind("TAG:", 0) == 0) line.erase(0, 4);
+        for (size_t i = 0; i < line.find('='); ++i) line[i] = static_cast<char>(std::tolower(line[i]));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) sorted += line + "\n";
+    return sorted;
+}
+
+// "title start end" for each chapter, in seconds.
+std::vector<std::string> chapters_of(const fs::path& file)
+{
+    return lines_of(output_of("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
+                              "-of csv=p=0 " + shell_quoted(file.string())));
+}
+
+std::vector<uint8_t> file_bytes(const fs::path& file)
+{
+    std::string text = read_text(file);
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// Each container names itself, the run that made it and its start, holds the
+// intro's phases as chapters at their frames (clipped to the span written), takes
+// the music at the rate its audience wants, and comes out byte for byte the same
+// from the same command.
+TEST_F(CaptureRunTest, EncodedVideosSayWhatTheyAre)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    struct Span {
+        const char* words;
+        const char* resolved; // as the comment names it
+        // Frames (from 0 in the file) where Opening, Show and Farewell begin, -1 for
+        // none, and the file's frame count.
+        int opening, show, farewell, count;
+    };
+    const Span spans[] = {
+        // The press at 260 starts the farewell; the show begins with frame 220.
+        {" --press 260 --frames 300", "--press 260 --frames 300 --scale 1 --quality high", 0, 219, 259, 300},
+        {" --press 260 --from 100f --duration 200f", "--press 260 --from 100f --frames 300 --scale 1 --quality high",
+         0, 119, 159, 200},
+        {" --from 230f --frames 250 --quality web", "--from 230f --frames 250 --scale 1 --quality web", -1, 0, -1, 20},
+    };
+    struct Container {
+        const char* name;
+        bool chapters;
+        int sample_rate;
+        double chapter_slack; // MP4 counts its chapters in milliseconds
+    };
+    const Container containers[] = {{"v.mp4", true, 48000, 0.0005 + 1e-6}, {"v.webm", false, 48000, 0},
+                                    {"v.mkv", true, 44100, 1e-6}};
+    for (const Span& span : spans) {
+        for (const Container& c : containers) {
+            std::string what = std::string(c.name) + span.words;
+            fs::path file = dir / c.name;
+            ToolRun first = run_tool(std::string("--video ") + c.name + " -y" + span.words + fixed_start);
+            ASSERT_EQ(first.status, 0) << what << ": " << first.err;
+            std::vector<uint8_t> bytes = file_bytes(file);
+            ASSERT_EQ(run_tool(std::string("--video ") + c.name + " -y" + span.words + fixed_start).status, 0) << what;
+            EXPECT_TRUE(file_bytes(file) == bytes) << what << ": two runs of one command differ";
+
+            EXPECT_EQ(format_tags(file), std::string("artist=The Marivane developers\n") +
+                                             "comment=--start-time 1000000000 --fps 60 " + span.resolved + "\n" +
+                                             "creation_time=2001-09-09T01:46:40.000000Z\ntitle=Marivane\n")
+                << what;
+            EXPECT_EQ(probe_stream(file, "a", "sample_rate"), "sample_rate=" + std::to_string(c.sample_rate)) << what;
+
+            std::vector<std::string> chapters = chapters_of(file);
+            if (!c.chapters) {
+                EXPECT_TRUE(chapters.empty()) << what;
+                continue;
+            }
+            struct Want {
+                const char* title;
+                int first;
+            };
+            std::vector<Want> wanted;
+            for (Want w : {Want{"Opening", span.opening}, Want{"Show", span.show}, Want{"Farewell", span.farewell}})
+                if (w.first >= 0) wanted.push_back(w);
+            ASSERT_EQ(chapters.size(), wanted.size()) << what;
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                double start = 0, end = 0;
+                char title[32] = {};
+                ASSERT_EQ(std::sscanf(chapters[i].c_str(), "%lf,%lf,%31s", &start, &end, title), 3) << chapters[i];
+                int end_frame = i + 1 < wanted.size() ? wanted[i + 1].first : span.count;
+                EXPECT_STREQ(title, wanted[i].title) << what;
+                EXPECT_NEAR(start, wanted[i].first / 60.0, c.chapter_slack) << what << ": " << title;
+                EXPECT_NEAR(end, end_frame / 60.0, c.chapter_slack) << what << ": " << title;
+            }
+        }
+    }
 }
