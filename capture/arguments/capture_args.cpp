@@ -17,7 +17,7 @@ const char* const capture_usage =
     "  --out DIR          each frame as DIR/frame_NNNNNN.png (8-bit indexed with the\n"
     "                     frame's palette); the folder is made if needed\n"
     "  --video FILE       one video with the music, by the name's ending: .mp4 (H.264\n"
-    "                     CRF 18 and AAC 192 kb/s, BT.709), .webm (VP9 and Opus),\n"
+    "                     CRF 18, AAC 48 kHz, BT.709), .webm (VP9 and Opus),\n"
     "                     .mkv (FFV1 and FLAC, every pixel's colour exact); any\n"
     "                     other name (.y4m) is one YUV4MPEG2 stream without sound\n"
     "                     (4:4:4, BT.709, limited range); - writes that to standard\n"
