@@ -10,6 +10,7 @@
 #include "capture/outputs/capture_existing.h"
 #include "capture/outputs/capture_manifest.h"
 #include "capture/outputs/capture_output.h"
+#include "capture/outputs/poster.h"
 #include "capture/outputs/staged_outputs.h"
 #include "display/display.h"
 #include "music/music.h"
@@ -71,6 +72,7 @@ void take_frame(uint32_t index, const Surface& shown, const Palette& palette, vo
     if (run.stop_signal != 0) return stop_run();
     // Numbered from 1 in the output, so its first frame is its own frame 1.
     if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
+    if (index > run.skip) poster_offer(index, shown, palette);
     // The samples up to this present, mixed with the volume this frame set.
     if (run.mixing) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (index > run.skip) manifest_samples_done(index - run.skip);
@@ -261,6 +263,7 @@ int run_capture(const CaptureOptions& options)
     run.audio = !options.audio_path.empty();
     run.mixing = run.audio || options.output == OutputKind::encoded_video;
     phases_reset();
+    poster_start(options);
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -283,6 +286,7 @@ int run_capture(const CaptureOptions& options)
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
     ok = manifest_close() && ok;
+    if (ok && pool_written() > 0) ok = poster_write();
     // With the encoders' last frames and the index, which the close writes.
     double seconds = progress_seconds();
     headless_audio_listen(nullptr);

@@ -28,6 +28,11 @@ void phases_observe(uint32_t index)
     if (first == 0) first = index;
 }
 
+uint32_t show_first_frame()
+{
+    return starts.first[Show];
+}
+
 std::vector<VideoChapter> phase_chapters(uint32_t skip, uint32_t written)
 {
     std::vector<VideoChapter> chapters;

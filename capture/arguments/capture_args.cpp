@@ -55,6 +55,8 @@ const char* const capture_usage =
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
     "                     since 1970 (default now); the same T gives the same frames.\n"
     "                     It sets the clock, not a position: not a seek (see --from)\n"
+    "  --poster FILE.png  the frame one second into the show (at 60 fps the 280th),\n"
+    "                     or the frame written nearest it, as a PNG like --out's\n"
     "  --quality Q        an .mp4's or .webm's: web (smaller), high (default) or\n"
     "                     archive (near-lossless, larger); the .mkv is lossless\n"
     "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
@@ -164,6 +166,8 @@ const OptionRule option_rules[] = {
          if (std::strcmp(v, "-") == 0) return std::string("--manifest needs a file: it takes its name when the run is whole");
          return text_option("--manifest", v, o.manifest_path, "a file name");
      }},
+    {"--poster",
+     [](const char* v, CaptureOptions& o) { return text_option("--poster", v, o.poster_path, "a file name"); }},
     {"--frames",
      [](const char* v, CaptureOptions& o) {
          return number_option<uint32_t>("--frames", v, 1, max_frame, o.frames, "a frame count");

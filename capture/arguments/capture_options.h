@@ -38,6 +38,7 @@ struct CaptureOptions {
     std::vector<CaptureTime> press_times;
     uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
     std::string audio_path;     // the music as a WAV file, mixed in step with the frames
+    std::string poster_path;    // one frame as a PNG (--poster)
     std::string manifest_path;  // a line for each frame written: its time and digests
     VideoQuality quality = VideoQuality::high; // an encoded video's (--quality)
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run

@@ -1,0 +1,58 @@
+#include "capture/outputs/poster.h"
+#include "capture/arguments/capture_size.h"
+#include "capture/capture_frame.h"
+#include "capture/capture_phases.h"
+#include "capture/outputs/capture_output.h"
+#include "capture/outputs/png_frames.h"
+#include "platform/path_text.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct Poster {
+    std::string path; // empty: no --poster
+    FrameLayout layout;
+    bool sized = false;
+    uint32_t one_second = 0; // frames
+    bool chosen = false;     // `frame` is the one; else the latest written
+    bool any = false;
+    CapturedFrame frame;
+};
+
+Poster poster;
+
+} // namespace
+
+void poster_start(const CaptureOptions& options)
+{
+    poster = {};
+    poster.path = options.poster_path;
+    poster.layout = capture_layout(options);
+    poster.sized = options.size_width > 0;
+    poster.one_second = static_cast<uint32_t>(std::lround(frames_per_second(options.fps)));
+}
+
+void poster_offer(uint32_t index, const Surface& shown, const Palette& palette)
+{
+    if (poster.path.empty() || poster.chosen) return;
+    copy_frame(index, shown, palette, poster.frame);
+    poster.any = true;
+    uint32_t show = show_first_frame();
+    poster.chosen = show != 0 && index >= show + poster.one_second;
+}
+
+bool poster_write()
+{
+    if (poster.path.empty() || !poster.any) return true;
+    std::vector<uint8_t> png;
+    bool encoded = poster.sized ? encode_sized_png(poster.frame, poster.layout, png)
+                                : encode_indexed_png(poster.frame, poster.layout.scale, png);
+    if (!encoded) return false;
+    // Checked before the run: a file here now is the one --overwrite replaces.
+    std::error_code ignored;
+    std::filesystem::remove(path_of(poster.path), ignored);
+    return write_whole_file(poster.path, png);
+}
