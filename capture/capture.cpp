@@ -282,6 +282,7 @@ int run_capture(const CaptureOptions& options)
     manifest_samples_end();
     bool ok = pool_finish() && !run.failed;
     if (options.output == OutputKind::encoded_video) video_encoder_chapters(phase_chapters(run.skip, pool_written()));
+    poster_settle();
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);

@@ -22,6 +22,7 @@ struct VideoFacts {
     VideoQuality quality = VideoQuality::high;
     std::string comment;       // the options that make the run again
     int64_t creation_time = 0; // seconds since 1970: the intro's clock at its start
+    bool cover = false;        // --poster: its PNG comes by video_encoder_cover
 };
 
 // Starts a video into `file`, a new file open for reading and writing (the muxer
@@ -34,6 +35,9 @@ bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat fo
 void video_encoder_take_samples(const int16_t* stereo, uint32_t frames);
 // The next frame's picture, in the layout above, `width` x `height` pixels.
 bool video_encoder_write(int32_t width, int32_t height, const std::vector<uint8_t>& picture);
+// The poster's PNG as the cover (MP4, MKV), from any thread, once; the file's header
+// waits for it, the frames' packets held until then.
+void video_encoder_cover(const std::vector<uint8_t>& png);
 // The chapters, once the frames are written and before the close (the .webm has none).
 void video_encoder_chapters(const std::vector<VideoChapter>& chapters);
 // The rest of the music, the encoders' last packets and the file's index; then lets

@@ -26,6 +26,8 @@ bool video_encoder_write(int32_t, int32_t, const std::vector<uint8_t>&)
     return false;
 }
 
+void video_encoder_cover(const std::vector<uint8_t>&) {}
+
 void video_encoder_chapters(const std::vector<VideoChapter>&) {}
 
 bool video_encoder_close()

@@ -177,7 +177,7 @@ bool output_open(const CaptureOptions& options, int64_t start_time)
     case OutputKind::y4m_stdout: return open_standard_output();
     case OutputKind::encoded_video:
         return open_encoded(options.video_path, options.overwrite,
-                            {options.quality, run_words(options, start_time), start_time});
+                            {options.quality, run_words(options, start_time), start_time, !options.poster_path.empty()});
     }
     return false;
 }

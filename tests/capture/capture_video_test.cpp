@@ -509,9 +509,10 @@ std::vector<uint8_t> file_bytes(const fs::path& file)
 } // namespace
 
 // Each container names itself, the run that made it and its start, holds the
-// intro's phases as chapters at their frames (clipped to the span written), takes
-// the music at the rate its audience wants, and comes out byte for byte the same
-// from the same command.
+// intro's phases as chapters at their frames (clipped to the span written) and the
+// poster as its cover, takes the music at the rate its audience wants, and comes
+// out byte for byte the same from the same command. The poster is the PNG frame of
+// the show's second second, or the nearest one written.
 TEST_F(CaptureRunTest, EncodedVideosSayWhatTheyAre)
 {
     if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
@@ -521,31 +522,48 @@ TEST_F(CaptureRunTest, EncodedVideosSayWhatTheyAre)
         // Frames (from 0 in the file) where Opening, Show and Farewell begin, -1 for
         // none, and the file's frame count.
         int opening, show, farewell, count;
+        uint32_t poster; // the frame of --out's that --poster is
     };
     const Span spans[] = {
         // The press at 260 starts the farewell; the show begins with frame 220.
-        {" --press 260 --frames 300", "--press 260 --frames 300 --scale 1 --quality high", 0, 219, 259, 300},
+        {" --press 260 --frames 300", "--press 260 --frames 300 --scale 1 --quality high", 0, 219, 259, 300, 280},
         {" --press 260 --from 100f --duration 200f", "--press 260 --from 100f --frames 300 --scale 1 --quality high",
-         0, 119, 159, 200},
-        {" --from 230f --frames 250 --quality web", "--from 230f --frames 250 --scale 1 --quality web", -1, 0, -1, 20},
+         0, 119, 159, 200, 180},
+        {" --from 230f --frames 250 --quality web", "--from 230f --frames 250 --scale 1 --quality web", -1, 0, -1, 20, 20},
     };
     struct Container {
         const char* name;
-        bool chapters;
+        bool chapters; // and a cover
         int sample_rate;
         double chapter_slack; // MP4 counts its chapters in milliseconds
     };
     const Container containers[] = {{"v.mp4", true, 48000, 0.0005 + 1e-6}, {"v.webm", false, 48000, 0},
                                     {"v.mkv", true, 44100, 1e-6}};
     for (const Span& span : spans) {
+        fs::remove_all(dir / "png");
+        ASSERT_EQ(run_tool(std::string("--out png") + span.words + fixed_start).status, 0) << span.words;
+        const std::vector<uint8_t> poster = file_bytes(dir / "png" / frame_file_name(span.poster));
         for (const Container& c : containers) {
             std::string what = std::string(c.name) + span.words;
             fs::path file = dir / c.name;
-            ToolRun first = run_tool(std::string("--video ") + c.name + " -y" + span.words + fixed_start);
+            const std::string command = std::string("--video ") + c.name + " -y --poster p.png" + span.words + fixed_start;
+            ToolRun first = run_tool(command);
             ASSERT_EQ(first.status, 0) << what << ": " << first.err;
+            EXPECT_TRUE(file_bytes(dir / "p.png") == poster) << what << ": the poster is not frame " << span.poster;
             std::vector<uint8_t> bytes = file_bytes(file);
-            ASSERT_EQ(run_tool(std::string("--video ") + c.name + " -y" + span.words + fixed_start).status, 0) << what;
+            ASSERT_EQ(run_tool(command).status, 0) << what;
             EXPECT_TRUE(file_bytes(file) == bytes) << what << ": two runs of one command differ";
+            // The cover: MP4's attached picture, Matroska's cover.png, as the demuxer shows either.
+            if (!c.chapters) {
+                EXPECT_EQ(probe_stream(file, "v:1", "codec_name"), "") << what << ": a cover";
+            } else {
+                EXPECT_TRUE(decoded(file, "-map 0:v:1 -c copy -f image2pipe") == poster) << what << ": the cover";
+                std::string tags = std::string(c.name) == "v.mkv" ? "\nTAG:filename=cover.png\nTAG:mimetype=image/png" : "";
+                EXPECT_EQ(probe_stream(file, "v:1", "codec_name:stream_disposition=attached_pic:stream_tags=filename,"
+                                                    "mimetype"),
+                          "codec_name=png\nDISPOSITION:attached_pic=1" + tags)
+                    << what;
+            }
 
             EXPECT_EQ(format_tags(file), std::string("artist=The Marivane developers\n") +
                                              "comment=--start-time 1000000000 --fps 60 " + span.resolved + "\n" +
