@@ -596,3 +596,33 @@ TEST_F(CaptureRunTest, EncodedVideosSayWhatTheyAre)
         }
     }
 }
+
+// --quality orders the lossy files' sizes: web smaller than high (the default:
+// the same pictures as no --quality), archive larger; the lossless .mkv's pictures
+// are the same at any.
+TEST_F(CaptureRunTest, QualityTradesSizeInTheLossyFormats)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string span = std::string(" -y --from 3:00 --duration 1") + fixed_start;
+    for (const char* name : {"v.mp4", "v.webm"}) {
+        std::uintmax_t sizes[3] = {};
+        const char* const qualities[3] = {"web", "high", "archive"};
+        std::vector<uint8_t> high;
+        for (int q = 0; q < 3; ++q) {
+            ToolRun run = run_tool(std::string("--video ") + name + " --quality " + qualities[q] + span);
+            ASSERT_EQ(run.status, 0) << name << " " << qualities[q] << ": " << run.err;
+            sizes[q] = fs::file_size(dir / name);
+            if (q == 1) high = decoded(dir / name, "-map 0:v -f rawvideo");
+        }
+        EXPECT_LT(sizes[0], sizes[1]) << name;
+        EXPECT_LT(sizes[1], sizes[2]) << name;
+        ASSERT_EQ(run_tool(std::string("--video ") + name + span).status, 0) << name;
+        EXPECT_TRUE(decoded(dir / name, "-map 0:v -f rawvideo") == high) << name << ": the default is not high";
+    }
+    std::vector<uint8_t> pictures[2];
+    for (int q = 0; q < 2; ++q) {
+        ASSERT_EQ(run_tool(std::string("--video v.mkv --quality ") + (q ? "web" : "archive") + span).status, 0);
+        pictures[q] = decoded(dir / "v.mkv", "-map 0:v -f rawvideo");
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the .mkv's pictures follow --quality";
+}
