@@ -2,6 +2,7 @@
 #include "app/intro.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/capture_command.h"
+#include "capture/capture_phases.h"
 #include "capture/capture_pool.h"
 #include "capture/capture_program.h"
 #include "capture/capture_progress.h"
@@ -10,6 +11,7 @@
 #include "capture/outputs/capture_existing.h"
 #include "capture/outputs/capture_manifest.h"
 #include "capture/outputs/capture_output.h"
+#include "capture/outputs/poster.h"
 #include "capture/outputs/staged_outputs.h"
 #include "display/display.h"
 #include "music/music.h"
@@ -76,11 +78,13 @@ uint32_t frames_written()
 void take_frame(uint32_t index, const Surface& shown, const Palette& palette, void*)
 {
     if (run.stopped) return;
+    phases_observe(index);
     run.stop_signal = i_stop_signal();
     if (run.stop_signal != 0) return stop_run();
     // Numbered from 1 in the output, so its first frame is its own frame 1.
     if (index > run.skip && run.audio_only) ++run.taken;
     else if (index > run.skip && !pool_submit(index - run.skip, shown, palette)) return fail_run();
+    if (index > run.skip) poster_offer(index, shown, palette);
     // The samples up to this present, mixed with the volume this frame set.
     if (run.mixing) sound_drive_to(sound_frames_for_presents(index, headless.rate));
     if (index > run.skip) manifest_samples_done(index - run.skip);
@@ -268,8 +272,8 @@ bool start_outputs(const CaptureOptions& options, bool& wav_opened)
     SampleListener sink = music_sink(options);
     manifest_forward_samples(sink);
     headless_audio_listen(!options.manifest_path.empty() && run.mixing ? manifest_take_samples : sink);
-    if (!clear_earlier_outputs(options) || !output_open(options)) return false;
     run.start_time = options.start_time >= 0 ? options.start_time : static_cast<int64_t>(std::time(nullptr));
+    if (!clear_earlier_outputs(options) || !output_open(options, run.start_time)) return false;
     if (!manifest_open(options, run.start_time, queue_depth_for(options, workers_for(options)), run.mixing))
         return false;
     wav_opened = run.audio && open_wav(options);
@@ -316,6 +320,8 @@ int run_capture(const CaptureOptions& options)
     run.audio = !options.audio_path.empty() && !run.flac;
     run.audio_only = options.output == OutputKind::audio_only;
     run.mixing = run.audio || run.flac || options.output == OutputKind::encoded_video;
+    phases_reset();
+    poster_start(options);
     // From the start, so that a Ctrl+C while the outputs are made leaves none half made.
     i_catch_stop_signals();
     bool wav_opened = false;
@@ -334,10 +340,13 @@ int run_capture(const CaptureOptions& options)
     drive_intro(options, run.start_time);
     manifest_samples_end();
     bool ok = (run.audio_only || pool_finish()) && !run.failed;
+    if (options.output == OutputKind::encoded_video) video_encoder_chapters(phase_chapters(run.skip, pool_written()));
+    poster_settle();
     progress_end();
     StreamWrite cut = stream_cut_short();
     ok = output_close() && (ok || cut != StreamWrite::done);
     ok = manifest_close() && ok;
+    if (ok && pool_written() > 0) ok = poster_write();
     // With the encoders' last frames and the index, which the close writes.
     double seconds = progress_seconds();
     headless_audio_listen(nullptr);

@@ -25,7 +25,7 @@ const UsageForms usage_intro = {
     "  one ffmpeg command line that joins them and the music into a video.\n"};
 const UsageForms usage_video = {
     "  --video FILE       one video with the music, by the name's ending: .mp4 (H.264\n"
-    "                     CRF 18 and AAC 192 kb/s, BT.709), .webm (VP9 and Opus),\n"
+    "                     CRF 18, AAC 48 kHz, BT.709), .webm (VP9 and Opus),\n"
     "                     .mkv (FFV1 and FLAC, every pixel's colour exact); any\n"
     "                     other name (.y4m) is one YUV4MPEG2 stream without sound\n",
     "  --video FILE       one YUV4MPEG2 stream (.y4m) without sound\n"};
@@ -40,6 +40,12 @@ const UsageForms usage_audio = {
     "                     without --out or --video, the music only (no pictures)\n",
     "                     the frames; alone, without --out or --video, the music\n"
     "                     only (no pictures)\n"};
+const UsageForms usage_poster = {
+    ";\n"
+    "                     also the .mp4's or .mkv's cover\n"
+    "  --quality Q        an .mp4's or .webm's: web (smaller), high (default) or\n"
+    "                     archive (near-lossless, larger); the .mkv is lossless\n",
+    "\n"};
 const UsageForms usage_manifest = {
     "                     stereo samples (- when the run mixes no music: without\n"
     "                     --audio and with no .mp4, .webm or .mkv); the first line\n",
@@ -95,7 +101,9 @@ std::string build_usage()
     "  --start-time T     what the intro's wall clock reads at its start, in seconds\n"
     "                     since 1970 (default now); the same T gives the same frames.\n"
     "                     It sets the clock, not a position: not a seek (see --from)\n"
-    "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
+    "  --poster FILE.png  the frame one second into the show (at 60 fps the 280th),\n"
+    "                     or the frame written nearest it, as a PNG like --out's" +
+           form(usage_poster) +    "  --threads N        encoder threads, 1 to 16 (default: 2 to 4, by processors)\n"
     "  --overwrite, -y    replace the frame files in DIR, the video file, the WAV and\n"
     "                     the manifest\n"
     "                     of an earlier run (without it they are left alone and the\n"
@@ -217,6 +225,8 @@ const OptionRule option_rules[] = {
          if (std::strcmp(v, "-") == 0) return std::string("--manifest needs a file: it takes its name when the run is whole");
          return text_option("--manifest", v, o.manifest_path, "a file name");
      }},
+    {"--poster",
+     [](const char* v, CaptureOptions& o) { return text_option("--poster", v, o.poster_path, "a file name"); }},
     {"--frames",
      [](const char* v, CaptureOptions& o) {
          return number_option<uint32_t>("--frames", v, 1, max_frame, o.frames, "a frame count");
@@ -235,6 +245,11 @@ const OptionRule option_rules[] = {
     {"--press-at", add_press_time, true},
     {"--size", size_option},
     {"--fit", fit_option},
+    {"--quality",
+     [](const char* v, CaptureOptions& o) {
+         if (parse_video_quality(v, o.quality)) return std::string();
+         return std::string("--quality takes web, high or archive, not '") + v + "'";
+     }},
 };
 constexpr size_t rule_count = sizeof option_rules / sizeof option_rules[0];
 

@@ -6,6 +6,7 @@
 #include "capture/arguments/capture_size.h"
 #include "capture/arguments/capture_time.h"
 #include "capture/arguments/video_format.h"
+#include "capture/arguments/video_quality.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,9 @@ struct CaptureOptions {
     uint32_t skip = 0;          // frames computed (the intro is a state machine) but not written
     std::string audio_path;     // the music as a WAV or FLAC file, mixed in step with the frames
     AudioFormat audio_format = AudioFormat::wav; // by --audio's extension
+    std::string poster_path;    // one frame as a PNG (--poster)
     std::string manifest_path;  // a line for each frame written: its time and digests
+    VideoQuality quality = VideoQuality::high; // an encoded video's (--quality)
     bool overwrite = false;     // replace the frames, video and WAV of an earlier run
     bool help = false;
     bool version = false;

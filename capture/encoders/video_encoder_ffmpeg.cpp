@@ -3,8 +3,10 @@
 // encoded with the next picture, so that libavformat interleaves both by time.
 #include "capture/capture_program.h"
 #include "capture/encoders/video_encoder.h"
+#include "capture/encoders/video_cover.h"
 #include "capture/encoders/video_file_io.h"
 #include "capture/encoders/video_streams.h"
+#include "capture/encoders/video_tags.h"
 #include "platform/i_audio.h"
 
 extern "C" {
@@ -46,15 +48,29 @@ struct EncodedVideo {
     std::string name;
     VideoFormat kind = VideoFormat::mp4;
     FrameRate rate;
+    VideoQuality quality = VideoQuality::high;
     AVPacket* packet = nullptr;
     EncodedStream picture;
     EncodedStream music;
     bool started = false;
+    bool header_written = false;
     bool failed = false;
+    // With --poster, the header waits for the cover: the packets until then are
+    // held, in their encoder's time base, and muxed after it.
+    bool wants_cover = false;
+    std::vector<AVPacket*> held;
+};
+
+// The cover, handed over from the run's thread.
+struct CoverInput {
+    std::mutex lock;
+    std::vector<uint8_t> png;
+    bool given = false;
 };
 
 EncodedVideo video;
 MusicInput music_input;
+CoverInput cover_input;
 
 // libav's own errors on our stderr, in our words' company; its chatter not at all.
 void log_line(void* context, int level, const char* format, va_list arguments)
@@ -77,7 +93,16 @@ bool fail(const char* what, int error)
     return false;
 }
 
-// Every packet the encoder has ready, into the muxer with the stream's timestamps.
+// A packet in its encoder's time base into the muxer, at the stream's.
+bool mux(const EncodedStream& out, AVPacket* packet)
+{
+    av_packet_rescale_ts(packet, out.codec->time_base, out.stream->time_base);
+    packet->stream_index = out.stream->index;
+    int result = av_interleaved_write_frame(video.format, packet);
+    return result >= 0 || fail("write the video to", result);
+}
+
+// Every packet the encoder has ready, into the muxer (or held for it).
 bool drain(EncodedStream& out)
 {
     for (;;) {
@@ -86,11 +111,48 @@ bool drain(EncodedStream& out)
         if (result < 0) return fail("encode the video", result);
         if (video.packet->pts != AV_NOPTS_VALUE) video.packet->pts += out.muxer_offset;
         if (video.packet->dts != AV_NOPTS_VALUE) video.packet->dts += out.muxer_offset;
-        av_packet_rescale_ts(video.packet, out.codec->time_base, out.stream->time_base);
+        if (video.header_written) {
+            if (!mux(out, video.packet)) return false;
+            continue;
+        }
         video.packet->stream_index = out.stream->index;
-        result = av_interleaved_write_frame(video.format, video.packet);
-        if (result < 0) return fail("write the video to", result);
+        AVPacket* kept = av_packet_alloc();
+        if (!kept) return fail("encode the video", AVERROR(ENOMEM));
+        av_packet_move_ref(kept, video.packet);
+        video.held.push_back(kept);
     }
+}
+
+void free_held()
+{
+    for (AVPacket*& packet : video.held) av_packet_free(&packet);
+    video.held.clear();
+}
+
+// The header (with the cover, if one came), the cover's picture, then what was held.
+bool write_header(const std::vector<uint8_t>* cover)
+{
+    video.header_written = true;
+    int result = cover ? add_cover(video.format, video.kind, *cover) : 0;
+    AVDictionary* options = container_options(video.kind);
+    if (result >= 0) result = avformat_write_header(video.format, &options);
+    av_dict_free(&options);
+    if (result >= 0 && cover) result = write_cover(video.format, video.kind, *cover);
+    if (result < 0) return fail("write the video to", result);
+    bool ok = true;
+    for (AVPacket* packet : video.held)
+        ok = ok && mux(packet->stream_index == video.picture.stream->index ? video.picture : video.music, packet);
+    free_held();
+    return ok;
+}
+
+// Once the cover is there, or when none is awaited.
+bool write_header_when_ready()
+{
+    if (video.header_written) return true;
+    if (!video.wants_cover) return write_header(nullptr);
+    std::lock_guard<std::mutex> held(cover_input.lock);
+    return !cover_input.given || write_header(&cover_input.png);
 }
 
 bool send(EncodedStream& out, AVFrame* frame)
@@ -150,17 +212,14 @@ bool start(int32_t width, int32_t height)
     video.started = true;
     bool global_header = (video.format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
     int error = 0;
-    AVCodecContext* codec = open_picture_encoder(video.kind, video.rate, width, height, global_header, error);
+    AVCodecContext* codec = open_picture_encoder(video.kind, video.quality, video.rate, width, height, global_header, error);
     if (!add_stream(video.picture, codec, error)) return false;
     video.picture.stream->avg_frame_rate = codec->framerate;
-    codec = open_music_encoder(video.kind, global_header, error);
+    codec = open_music_encoder(video.kind, video.quality, global_header, error);
     if (!add_stream(video.music, codec, error) || !allocate_picture_frame(width, height) || !start_music_input())
         return false;
     video.music.muxer_offset = settle_music_stream(video.kind, codec, video.music.stream->codecpar);
-    AVDictionary* options = container_options(video.kind);
-    int result = avformat_write_header(video.format, &options);
-    av_dict_free(&options);
-    return result >= 0 || fail("write the video to", result);
+    return write_header_when_ready();
 }
 
 // `count` converted sample frames into the frame to encode; the last may be short.
@@ -229,6 +288,7 @@ void free_stream(EncodedStream& out)
 
 void free_all()
 {
+    free_held();
     free_stream(video.picture);
     free_stream(video.music);
     av_packet_free(&video.packet);
@@ -249,13 +309,21 @@ std::string video_encoder_missing(VideoFormat)
     return {};
 }
 
-bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat format, FrameRate rate)
+bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat format, FrameRate rate,
+                        const VideoFacts& facts)
 {
     av_log_set_callback(log_line);
     video.name = name;
     video.kind = format;
     video.rate = rate;
-    video.started = video.failed = false;
+    video.quality = facts.quality;
+    video.started = video.header_written = video.failed = false;
+    video.wants_cover = facts.cover && video_format_has_cover(format);
+    {
+        std::lock_guard<std::mutex> held(cover_input.lock);
+        cover_input.png.clear();
+        cover_input.given = false;
+    }
     {
         std::lock_guard<std::mutex> held(music_input.lock);
         music_input.pending.clear();
@@ -265,6 +333,7 @@ bool video_encoder_open(std::FILE* file, const std::string& name, VideoFormat fo
     }
     int result = avformat_alloc_output_context2(&video.format, nullptr, container_name(format), name.c_str());
     if (result < 0) return fail("write the video to", result);
+    tag_video(video.format, facts);
     video.packet = av_packet_alloc();
     if (!video.packet || !video_file_attach(video.format, file)) {
         fail("write the video to", AVERROR(ENOMEM));
@@ -296,12 +365,30 @@ bool video_encoder_write(int32_t width, int32_t height, const std::vector<uint8_
         from += row * static_cast<size_t>(rows);
     }
     frame->pts = video.picture.next_pts++;
-    return send(video.picture, frame) && take_music();
+    return write_header_when_ready() && send(video.picture, frame) && take_music();
+}
+
+void video_encoder_cover(const std::vector<uint8_t>& png)
+{
+    std::lock_guard<std::mutex> held(cover_input.lock);
+    if (cover_input.given) return;
+    cover_input.png = png;
+    cover_input.given = true;
+}
+
+void video_encoder_chapters(const std::vector<VideoChapter>& chapters)
+{
+    // WebM's readers take no chapters, and its muxer's stay out of the way.
+    if (!video.format || video.failed || video.kind == VideoFormat::webm) return;
+    int result = add_chapters(video.format, video.rate, chapters);
+    if (result < 0) fail("write the video to", result);
 }
 
 bool video_encoder_close()
 {
     if (!video.format) return !video.failed;
+    // A run shorter than the poster's wait: the cover came with its end, or not at all.
+    if (video.started && !video.failed && !video.header_written) write_header(cover_input.given ? &cover_input.png : nullptr);
     if (video.started && !video.failed && finish_streams()) {
         int result = av_write_trailer(video.format);
         if (result < 0) fail("write the video to", result);

@@ -14,7 +14,7 @@ PictureLayout video_encoder_layout(VideoFormat)
     return PictureLayout::yuv420;
 }
 
-bool video_encoder_open(std::FILE*, const std::string&, VideoFormat, FrameRate)
+bool video_encoder_open(std::FILE*, const std::string&, VideoFormat, FrameRate, const VideoFacts&)
 {
     return false;
 }
@@ -25,6 +25,10 @@ bool video_encoder_write(int32_t, int32_t, const std::vector<uint8_t>&)
 {
     return false;
 }
+
+void video_encoder_cover(const std::vector<uint8_t>&) {}
+
+void video_encoder_chapters(const std::vector<VideoChapter>&) {}
 
 bool video_encoder_close()
 {

@@ -19,15 +19,34 @@ struct FormatSettings {
     const char* audio_encoder;
     AVSampleFormat samples;
     int sample_rate;
-    int64_t audio_bit_rate; // 0: lossless
+    bool lossy; // else the same at every --quality
 };
 
 const FormatSettings format_settings[] = {
-    {VideoFormat::mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", AV_SAMPLE_FMT_FLTP, 44100, 192'000},
-    {VideoFormat::webm, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", AV_SAMPLE_FMT_S16, 48000, 192'000},
+    {VideoFormat::mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", AV_SAMPLE_FMT_FLTP, 48000, true},
+    {VideoFormat::webm, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", AV_SAMPLE_FMT_S16, 48000, true},
     // 0RGB32: the palette's colours as they are; FFV1 codes them losslessly.
-    {VideoFormat::mkv, "matroska", "ffv1", AV_PIX_FMT_0RGB32, "flac", AV_SAMPLE_FMT_S16, 44100, 0},
+    {VideoFormat::mkv, "matroska", "ffv1", AV_PIX_FMT_0RGB32, "flac", AV_SAMPLE_FMT_S16, 44100, false},
 };
+
+// Each --quality of the lossy formats (web, high, archive): high is what a viewer
+// cannot tell from the source; web a third of its size; archive near-lossless.
+struct QualitySettings {
+    const char* h264_crf;
+    const char* vp9_crf;
+    int64_t audio_bit_rate;
+};
+
+const QualitySettings quality_settings[] = {
+    {"24", "36", 128'000},
+    {"18", "30", 192'000},
+    {"8", "12", 320'000},
+};
+
+const QualitySettings& quality_of(VideoQuality quality)
+{
+    return quality_settings[static_cast<int>(quality)];
+}
 
 const FormatSettings& settings_of(VideoFormat format)
 {
@@ -43,13 +62,13 @@ constexpr double key_frame_seconds = 4;
 // as H.264. FFV1 level 3 in slices (the encoder's threads take one each), every
 // frame a key frame; the encoder picks their count, since a slice has a size limit:
 // four (2 x 2) up to about 20 million pixels (5120x3840), more above (9 at 7680x4320).
-void set_encoder_options(VideoFormat format, AVCodecContext* codec)
+void set_encoder_options(VideoFormat format, VideoQuality quality, AVCodecContext* codec)
 {
     switch (format) {
-    case VideoFormat::mp4: av_opt_set(codec->priv_data, "crf", "18", 0); break;
+    case VideoFormat::mp4: av_opt_set(codec->priv_data, "crf", quality_of(quality).h264_crf, 0); break;
     case VideoFormat::webm:
         codec->bit_rate = 0;
-        av_opt_set(codec->priv_data, "crf", "30", 0);
+        av_opt_set(codec->priv_data, "crf", quality_of(quality).vp9_crf, 0);
         // Its "good" deadline is four times slower on these frames for a fifth less size.
         av_opt_set(codec->priv_data, "deadline", "realtime", 0);
         av_opt_set(codec->priv_data, "cpu-used", "6", 0);
@@ -103,6 +122,7 @@ AVCodecContext* open_encoder(const char* name, AVCodecContext* (*configure)(cons
 
 struct PictureSetup {
     VideoFormat format;
+    VideoQuality quality;
     FrameRate rate;
     int32_t width, height;
     bool global_header;
@@ -123,13 +143,14 @@ AVCodecContext* configure_picture(const AVCodec* codec, void* user)
     context->gop_size = static_cast<int>(std::ceil(key_frame_seconds * frames_per_second(setup.rate)));
     context->thread_count = 0;
     set_colour_tags(setup.format, context);
-    set_encoder_options(setup.format, context);
+    set_encoder_options(setup.format, setup.quality, context);
     if (setup.global_header) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     return context;
 }
 
 struct MusicSetup {
     VideoFormat format;
+    VideoQuality quality;
     bool global_header;
 };
 
@@ -143,7 +164,7 @@ AVCodecContext* configure_music(const AVCodec* codec, void* user)
     context->sample_rate = settings.sample_rate;
     context->time_base = {1, settings.sample_rate};
     av_channel_layout_default(&context->ch_layout, audio_channels);
-    context->bit_rate = settings.audio_bit_rate;
+    if (settings.lossy) context->bit_rate = quality_of(setup.quality).audio_bit_rate;
     if (setup.global_header) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     return context;
 }
@@ -168,10 +189,10 @@ PictureLayout video_encoder_layout(VideoFormat format)
     return settings_of(format).pixels == AV_PIX_FMT_0RGB32 ? PictureLayout::rgb32 : PictureLayout::yuv420;
 }
 
-AVCodecContext* open_picture_encoder(VideoFormat format, FrameRate rate, int32_t width, int32_t height,
-                                     bool global_header, int& error)
+AVCodecContext* open_picture_encoder(VideoFormat format, VideoQuality quality, FrameRate rate, int32_t width,
+                                     int32_t height, bool global_header, int& error)
 {
-    PictureSetup setup{format, rate, width, height, global_header};
+    PictureSetup setup{format, quality, rate, width, height, global_header};
     return open_encoder(settings_of(format).video_encoder, configure_picture, &setup, error);
 }
 
@@ -189,8 +210,8 @@ int64_t settle_music_stream(VideoFormat format, const AVCodecContext* codec, AVC
     return 0;
 }
 
-AVCodecContext* open_music_encoder(VideoFormat format, bool global_header, int& error)
+AVCodecContext* open_music_encoder(VideoFormat format, VideoQuality quality, bool global_header, int& error)
 {
-    MusicSetup setup{format, global_header};
+    MusicSetup setup{format, quality, global_header};
     return open_encoder(settings_of(format).audio_encoder, configure_music, &setup, error);
 }

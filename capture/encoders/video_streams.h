@@ -3,6 +3,7 @@
 #pragma once
 #include "capture/arguments/capture_rate.h"
 #include "capture/arguments/video_format.h"
+#include "capture/arguments/video_quality.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,10 +16,11 @@ const char* container_name(VideoFormat format);
 AVDictionary* container_options(VideoFormat format);
 // An opened encoder for the pictures (width x height at `rate`), or null with the
 // reason as an AVERROR in `error`.
-AVCodecContext* open_picture_encoder(VideoFormat format, FrameRate rate, int32_t width, int32_t height,
-                                     bool global_header, int& error);
-// An opened encoder for the music, at the rate it takes (Opus: 48000 Hz).
-AVCodecContext* open_music_encoder(VideoFormat format, bool global_header, int& error);
+AVCodecContext* open_picture_encoder(VideoFormat format, VideoQuality quality, FrameRate rate, int32_t width,
+                                     int32_t height, bool global_header, int& error);
+// An opened encoder for the music: 48000 Hz where video sites take it (MP4, WebM),
+// the mixed 44100 Hz in the lossless MKV.
+AVCodecContext* open_music_encoder(VideoFormat format, VideoQuality quality, bool global_header, int& error);
 // The music stream's parameters as the container is to state them, once they are
 // copied from the opened encoder; the offset to add to its packets' times (in the
 // encoder's time base) where the muxer does not place them itself.

@@ -81,6 +81,7 @@ bool clear_earlier_outputs(const CaptureOptions& options)
         files.push_back({"--video", options.video_path});
     if (!options.audio_path.empty()) files.push_back({"--audio", options.audio_path});
     if (!options.manifest_path.empty()) files.push_back({"--manifest", options.manifest_path});
+    if (!options.poster_path.empty()) files.push_back({"--poster", options.poster_path});
     for (const NamedFile& file : files)
         if (std::string problem = check_file(file.option, file.path, options.overwrite); !problem.empty())
             problems.push_back(problem);

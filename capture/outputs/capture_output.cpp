@@ -1,5 +1,6 @@
 #include "capture/outputs/capture_output.h"
 #include "capture/arguments/capture_size.h"
+#include "capture/arguments/run_words.h"
 #include "capture/capture_program.h"
 #include "capture/encoders/video_encoder.h"
 #include "capture/outputs/png_frames.h"
@@ -88,7 +89,7 @@ bool open_stream(const std::string& path, bool overwrite)
 
 // An encoded video is a new file of its own: its muxer seeks back and reads what it
 // wrote, which no device or pipe allows.
-bool open_encoded(const std::string& path, bool overwrite)
+bool open_encoded(const std::string& path, bool overwrite, const VideoFacts& facts)
 {
     stream_name = path;
     if (i_path_kind(path.c_str()) == PathKind::device) {
@@ -98,7 +99,7 @@ bool open_encoded(const std::string& path, bool overwrite)
         return false;
     }
     stream = open_staged(path, overwrite, true, "video file", video_file);
-    return stream && video_encoder_open(stream, path, container, headless.rate);
+    return stream && video_encoder_open(stream, path, container, headless.rate, facts);
 }
 
 // A reader that went away or stopped reading is for the run to tell, not a write error.
@@ -163,7 +164,7 @@ bool audio_read_live(const CaptureOptions& options)
     return options.audio_format == AudioFormat::wav && output_read_live(options);
 }
 
-bool output_open(const CaptureOptions& options)
+bool output_open(const CaptureOptions& options, int64_t start_time)
 {
     folder = options.out_dir;
     layout = capture_layout(options);
@@ -179,7 +180,9 @@ bool output_open(const CaptureOptions& options)
     case OutputKind::png_frames: return prepare_folder(folder);
     case OutputKind::y4m_file: return open_stream(options.video_path, options.overwrite);
     case OutputKind::y4m_stdout: return open_standard_output();
-    case OutputKind::encoded_video: return open_encoded(options.video_path, options.overwrite);
+    case OutputKind::encoded_video:
+        return open_encoded(options.video_path, options.overwrite,
+                            {options.quality, run_words(options, start_time), start_time, !options.poster_path.empty()});
     case OutputKind::audio_only: return true; // the music's file is the run's to open
     }
     return false;

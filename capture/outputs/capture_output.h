@@ -18,7 +18,7 @@ bool output_read_live(const CaptureOptions& options);
 // The WAV beside such a stream; a FLAC file is whole only at its end, so it is staged.
 bool audio_read_live(const CaptureOptions& options);
 // Makes the folder or opens the stream; false (and why on stderr) when it cannot.
-bool output_open(const CaptureOptions& options);
+bool output_open(const CaptureOptions& options, int64_t start_time);
 // The encoder and the writer for the pool, as output_open chose them.
 EncodeFrame output_encoder();
 WriteFrame output_writer();

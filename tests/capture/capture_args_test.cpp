@@ -42,6 +42,8 @@ TEST(CaptureArguments, EachProblemIsNamed)
         {{"--out", "d", "--frames", "0"}, "--frames takes a frame count from 1 to 100000000, not '0'"},
         {{"--out", "d", "--frames", "-3"}, "not '-3'"},
         {{"--out", "d", "--frames", "ten"}, "not 'ten'"},
+        {{"--video", "v.mp4", "--frames", "9", "--quality", "best"}, "--quality takes web, high or archive, not 'best'"},
+        {{"--video", "v.mp4", "--frames", "9", "--poster", ""}, "--poster needs a file name"},
         {{"--out", "d", "--frames", "10x"}, "not '10x'"},
         {{"--out", "d", "--frames", ""}, "not ''"},
         {{"--out", "d", "--frames", "10", "--fps", "0"}, "--fps takes frames per second from 1 to 1000"},

@@ -82,8 +82,8 @@ struct VideoCase {
 };
 
 const VideoCase video_cases[] = {
-    {"v.mp4", {60, 1}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
-    {"v.mp4", {60000, 1001}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 44100, 1024, true, false},
+    {"v.mp4", {60, 1}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 48000, 1024, true, false},
+    {"v.mp4", {60000, 1001}, "h264", "yuv420p", "bt709 bt709 bt709 tv", "aac", 48000, 1024, true, false},
     {"v.webm", {60, 1}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
     {"v.webm", {60000, 1001}, "vp9", "yuv420p", "bt709 bt709 bt709 tv", "opus", 48000, 0, false, false},
     {"v.mkv", {60, 1}, "ffv1", "bgr0", "gbr bt709 iec61966-2-1 pc", "flac", 44100, 0, false, true},
@@ -311,8 +311,8 @@ TEST_F(CaptureRunTest, EachContainerTakesTheSizesItsEncoderCan)
 
 // The file's and each stream's length are those of the frames, within one frame, the
 // pictures from 0, at a count whose music ends inside an encoder frame of each codec:
-// 558 frames are 410130 samples (FLAC takes 4608 at a time, AAC 1024) and, with
-// Opus's 312 samples of delay, 446712 at 48 kHz (Opus takes 960).
+// 558 frames are 410130 samples (FLAC takes 4608 at a time) and 446400 at 48 kHz
+// (AAC takes 1024; Opus 960, after its 312 samples of delay).
 TEST_F(CaptureRunTest, EachContainerStatesTheLengthOfItsFrames)
 {
     if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
@@ -326,8 +326,10 @@ TEST_F(CaptureRunTest, EachContainerStatesTheLengthOfItsFrames)
         EXPECT_NEAR(std::stod(format), seconds, one_frame) << name << ": the file";
         // MP4 states each stream's duration; Matroska and WebM its end as a tag.
         std::vector<std::string> streams =
-            lines_of(output_of("ffprobe -v error -show_entries stream=codec_type,start_time,duration:stream_tags=DURATION"
-                               " -of csv=p=0 " + quoted));
+            lines_of(output_of("ffprobe -v error -select_streams V -show_entries stream=codec_type,start_time,"
+                               "duration:stream_tags=DURATION -of csv=p=0 " + quoted) +
+                     output_of("ffprobe -v error -select_streams a -show_entries stream=codec_type,start_time,"
+                               "duration:stream_tags=DURATION -of csv=p=0 " + quoted));
         ASSERT_EQ(streams.size(), 2u) << name;
         for (const std::string& stream : streams) {
             std::vector<std::string> fields;
@@ -471,4 +473,156 @@ TEST_F(CaptureRunTest, TheManifestOfFramesAndWavIsThatOfTheVideo)
     const std::vector<std::string> lines = lines_of(read_text(dir / "muted.txt"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(lines[1].size() - 2), " -");
+}
+
+namespace {
+
+// "key=value" lines of ffprobe's format tags, the keys in lower case (Matroska's are upper).
+std::string format_tags(const fs::path& file)
+{
+    std::string text = output_of("ffprobe -v error -show_entries format_tags=title,artist,comment,creation_time,"
+                                 "TITLE,ARTIST,COMMENT -of default=noprint_wrappers=1 " + shell_quoted(file.string()));
+    std::vector<std::string> lines = lines_of(text);
+    for (std::string& line : lines) {
+        if (line.rfind("TAG:", 0) == 0) line.erase(0, 4);
+        for (size_t i = 0; i < line.find('='); ++i) line[i] = static_cast<char>(std::tolower(line[i]));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines) sorted += line + "\n";
+    return sorted;
+}
+
+// "title start end" for each chapter, in seconds.
+std::vector<std::string> chapters_of(const fs::path& file)
+{
+    return lines_of(output_of("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
+                              "-of csv=p=0 " + shell_quoted(file.string())));
+}
+
+std::vector<uint8_t> file_bytes(const fs::path& file)
+{
+    std::string text = read_text(file);
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+// Each container names itself, the run that made it and its start, holds the
+// intro's phases as chapters at their frames (clipped to the span written) and the
+// poster as its cover, takes the music at the rate its audience wants, and comes
+// out byte for byte the same from the same command. The poster is the PNG frame of
+// the show's second second, or the nearest one written.
+TEST_F(CaptureRunTest, EncodedVideosSayWhatTheyAre)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    struct Span {
+        const char* words;
+        const char* resolved; // as the comment names it
+        // Frames (from 0 in the file) where Opening, Show and Farewell begin, -1 for
+        // none, and the file's frame count.
+        int opening, show, farewell, count;
+        uint32_t poster; // the frame of --out's that --poster is
+    };
+    const Span spans[] = {
+        // The press at 260 starts the farewell; the show begins with frame 220.
+        {" --press 260 --frames 300", "--press 260 --frames 300 --scale 1 --quality high", 0, 219, 259, 300, 280},
+        {" --press 260 --from 100f --duration 200f", "--press 260 --from 100f --frames 300 --scale 1 --quality high",
+         0, 119, 159, 200, 180},
+        {" --from 230f --frames 250 --quality web", "--from 230f --frames 250 --scale 1 --quality web", -1, 0, -1, 20, 20},
+    };
+    struct Container {
+        const char* name;
+        bool chapters; // and a cover
+        int sample_rate;
+        double chapter_slack; // MP4 counts its chapters in milliseconds
+    };
+    const Container containers[] = {{"v.mp4", true, 48000, 0.0005 + 1e-6}, {"v.webm", false, 48000, 0},
+                                    {"v.mkv", true, 44100, 1e-6}};
+    for (const Span& span : spans) {
+        fs::remove_all(dir / "png");
+        ASSERT_EQ(run_tool(std::string("--out png") + span.words + fixed_start).status, 0) << span.words;
+        const std::vector<uint8_t> poster = file_bytes(dir / "png" / frame_file_name(span.poster));
+        for (const Container& c : containers) {
+            std::string what = std::string(c.name) + span.words;
+            fs::path file = dir / c.name;
+            const std::string command = std::string("--video ") + c.name + " -y --poster p.png" + span.words + fixed_start;
+            ToolRun first = run_tool(command);
+            ASSERT_EQ(first.status, 0) << what << ": " << first.err;
+            EXPECT_TRUE(file_bytes(dir / "p.png") == poster) << what << ": the poster is not frame " << span.poster;
+            std::vector<uint8_t> bytes = file_bytes(file);
+            ASSERT_EQ(run_tool(command).status, 0) << what;
+            EXPECT_TRUE(file_bytes(file) == bytes) << what << ": two runs of one command differ";
+            // The cover: MP4's attached picture, Matroska's cover.png, as the demuxer shows either.
+            if (!c.chapters) {
+                EXPECT_EQ(probe_stream(file, "v:1", "codec_name"), "") << what << ": a cover";
+            } else {
+                EXPECT_TRUE(decoded(file, "-map 0:v:1 -c copy -f image2pipe") == poster) << what << ": the cover";
+                std::string tags = std::string(c.name) == "v.mkv" ? "\nTAG:filename=cover.png\nTAG:mimetype=image/png" : "";
+                EXPECT_EQ(probe_stream(file, "v:1", "codec_name:stream_disposition=attached_pic:stream_tags=filename,"
+                                                    "mimetype"),
+                          "codec_name=png\nDISPOSITION:attached_pic=1" + tags)
+                    << what;
+            }
+
+            EXPECT_EQ(format_tags(file), std::string("artist=The Marivane developers\n") +
+                                             "comment=--start-time 1000000000 --fps 60 " + span.resolved + "\n" +
+                                             "creation_time=2001-09-09T01:46:40.000000Z\ntitle=Marivane\n")
+                << what;
+            EXPECT_EQ(probe_stream(file, "a", "sample_rate"), "sample_rate=" + std::to_string(c.sample_rate)) << what;
+
+            std::vector<std::string> chapters = chapters_of(file);
+            if (!c.chapters) {
+                EXPECT_TRUE(chapters.empty()) << what;
+                continue;
+            }
+            struct Want {
+                const char* title;
+                int first;
+            };
+            std::vector<Want> wanted;
+            for (Want w : {Want{"Opening", span.opening}, Want{"Show", span.show}, Want{"Farewell", span.farewell}})
+                if (w.first >= 0) wanted.push_back(w);
+            ASSERT_EQ(chapters.size(), wanted.size()) << what;
+            for (size_t i = 0; i < wanted.size(); ++i) {
+                double start = 0, end = 0;
+                char title[32] = {};
+                ASSERT_EQ(std::sscanf(chapters[i].c_str(), "%lf,%lf,%31s", &start, &end, title), 3) << chapters[i];
+                int end_frame = i + 1 < wanted.size() ? wanted[i + 1].first : span.count;
+                EXPECT_STREQ(title, wanted[i].title) << what;
+                EXPECT_NEAR(start, wanted[i].first / 60.0, c.chapter_slack) << what << ": " << title;
+                EXPECT_NEAR(end, end_frame / 60.0, c.chapter_slack) << what << ": " << title;
+            }
+        }
+    }
+}
+
+// --quality orders the lossy files' sizes: web smaller than high (the default:
+// the same pictures as no --quality), archive larger; the lossless .mkv's pictures
+// are the same at any.
+TEST_F(CaptureRunTest, QualityTradesSizeInTheLossyFormats)
+{
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string span = std::string(" -y --from 3:00 --duration 1") + fixed_start;
+    for (const char* name : {"v.mp4", "v.webm"}) {
+        std::uintmax_t sizes[3] = {};
+        const char* const qualities[3] = {"web", "high", "archive"};
+        std::vector<uint8_t> high;
+        for (int q = 0; q < 3; ++q) {
+            ToolRun run = run_tool(std::string("--video ") + name + " --quality " + qualities[q] + span);
+            ASSERT_EQ(run.status, 0) << name << " " << qualities[q] << ": " << run.err;
+            sizes[q] = fs::file_size(dir / name);
+            if (q == 1) high = decoded(dir / name, "-map 0:v -f rawvideo");
+        }
+        EXPECT_LT(sizes[0], sizes[1]) << name;
+        EXPECT_LT(sizes[1], sizes[2]) << name;
+        ASSERT_EQ(run_tool(std::string("--video ") + name + span).status, 0) << name;
+        EXPECT_TRUE(decoded(dir / name, "-map 0:v -f rawvideo") == high) << name << ": the default is not high";
+    }
+    std::vector<uint8_t> pictures[2];
+    for (int q = 0; q < 2; ++q) {
+        ASSERT_EQ(run_tool(std::string("--video v.mkv --quality ") + (q ? "web" : "archive") + span).status, 0);
+        pictures[q] = decoded(dir / "v.mkv", "-map 0:v -f rawvideo");
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the .mkv's pictures follow --quality";
 }
