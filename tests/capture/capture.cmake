@@ -2,6 +2,7 @@
 # and sizes, the encoders, the manifest and its SHA-256; many cases run the tool itself.
 add_executable(capture_tests
   ${CMAKE_CURRENT_LIST_DIR}/capture_args_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_cycles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoding_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_output_test.cpp
