@@ -326,16 +326,19 @@ TEST_F(CaptureRunTest, TheSummaryTellsItAllOnStandardError)
 }
 
 // A run without --start-time (the clock is now) is made again, byte for byte, from
-// the options its summary names.
+// the options its summary names, which its manifest's first line names too.
 TEST_F(CaptureRunTest, TheRepeatOptionsMakeTheSameFrames)
 {
-    ToolRun first = run_tool("--out a --press-at 12");
+    ToolRun first = run_tool("--out a --press-at 12 --manifest a.txt");
     ASSERT_EQ(first.status, 0) << first.err;
     const std::string prefix = "repeat with: ";
     size_t at = first.err.find(prefix);
     ASSERT_NE(at, std::string::npos) << first.err;
     at += prefix.size();
     std::string repeat = first.err.substr(at, first.err.find('\n', at) - at);
+    // The manifest's first line names the same options.
+    std::string manifest = read_text(dir / "a.txt");
+    EXPECT_EQ(manifest.rfind("marivane-capture manifest 1 " + repeat + " ", 0), 0u) << manifest.substr(0, 200);
     ToolRun again = run_tool("--out b " + repeat);
     ASSERT_EQ(again.status, 0) << again.err;
     size_t frames = 0;
