@@ -325,18 +325,29 @@ TEST_F(CaptureRunTest, TheSummaryTellsItAllOnStandardError)
     }
 }
 
+namespace {
+
+// The options after "repeat with: " in a summary.
+std::string repeat_options_in(const std::string& summary)
+{
+    const std::string prefix = "repeat with: ";
+    size_t at = summary.find(prefix);
+    if (at == std::string::npos) return {};
+    at += prefix.size();
+    return summary.substr(at, summary.find('\n', at) - at);
+}
+
+} // namespace
+
 // A run without --start-time (the clock is now) is made again, byte for byte, from
-// the options its summary names, which its manifest's first line names too.
+// the options its summary names, which its manifest's first line names too; an .mp4
+// as well, whose muxer writes no clock or random identifier.
 TEST_F(CaptureRunTest, TheRepeatOptionsMakeTheSameFrames)
 {
     ToolRun first = run_tool("--out a --press-at 12 --manifest a.txt");
     ASSERT_EQ(first.status, 0) << first.err;
-    const std::string prefix = "repeat with: ";
-    size_t at = first.err.find(prefix);
-    ASSERT_NE(at, std::string::npos) << first.err;
-    at += prefix.size();
-    std::string repeat = first.err.substr(at, first.err.find('\n', at) - at);
-    // The manifest's first line names the same options.
+    std::string repeat = repeat_options_in(first.err);
+    ASSERT_NE(repeat, "") << first.err;
     std::string manifest = read_text(dir / "a.txt");
     EXPECT_EQ(manifest.rfind("marivane-capture manifest 1 " + repeat + " ", 0), 0u) << manifest.substr(0, 200);
     ToolRun again = run_tool("--out b " + repeat);
@@ -348,4 +359,9 @@ TEST_F(CaptureRunTest, TheRepeatOptionsMakeTheSameFrames)
     }
     EXPECT_EQ(frames, 720u + 128);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "b"), fs::directory_iterator()), static_cast<long>(frames));
+
+    ToolRun video = run_tool("--video a.mp4 --frames 300");
+    ASSERT_EQ(video.status, 0) << video.err;
+    ASSERT_EQ(run_tool("--video b.mp4 --frames 300 " + repeat_options_in(video.err)).status, 0);
+    EXPECT_EQ(read_bytes(dir / "a.mp4"), read_bytes(dir / "b.mp4"));
 }
