@@ -81,8 +81,8 @@ void fade_out_step()
         e.blue = darken(e.blue);
     }
     write_palette(entries);
-    fade.fade_count = n + 2;
-    if (fade.fade_count >= 255) post_close_request();
+    fade.fade_count = n + fade_step;
+    if (fade.fade_count >= fade_end) post_close_request();
 }
 
 void logo_slide_in()

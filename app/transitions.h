@@ -10,6 +10,9 @@ struct OpeningState {
 struct FadeState {
     int32_t fade_count = 0; // twice the number of fade steps done
 };
+// The farewell fades by two a frame up to 255, then the intro closes: 128 frames.
+constexpr int32_t fade_end = 255, fade_step = 2;
+constexpr uint32_t farewell_frames = (fade_end + fade_step - 1) / fade_step;
 struct LogoSlideState {
     int32_t logo_hidden_columns = 96; // logo columns from its left edge not shown
 };

@@ -1,5 +1,6 @@
 #include "capture/capture.h"
 #include "app/intro.h"
+#include "capture/arguments/capture_repeat.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/capture_command.h"
 #include "capture/capture_phases.h"
@@ -149,24 +150,23 @@ void drive_intro(const CaptureOptions& options, int64_t start_time)
     headless.present_hook = nullptr;
 }
 
-// The summary and the encoder line; on stderr when stdout carries the video.
-bool report(const CaptureOptions& options, uint32_t frames, double seconds, bool interrupted)
+// The summary, what was written, the options that repeat the run and the encoder
+// line, all on stderr: stdout carries the stream or nothing.
+void report(const CaptureOptions& options, uint32_t frames, double seconds, bool interrupted)
 {
     bool piped = options.output == OutputKind::y4m_stdout;
-    std::FILE* out = piped ? stderr : stdout;
     std::string where = options.output == OutputKind::png_frames   ? options.out_dir
                         : options.output == OutputKind::audio_only ? options.audio_path
                         : piped                                    ? "standard output"
                                                                    : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
-    capture_message(out, "%s\n", summary.c_str());
+    capture_message(stderr, "%s\n", summary.c_str());
+    capture_message(stderr, "written: %s\n", video_text(frames, headless.rate, output_bytes()).c_str());
+    capture_message(stderr, "repeat with: %s\n", repeat_options(options, run.start_time).c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.
     if (options.output != OutputKind::encoded_video && options.output != OutputKind::audio_only)
-        std::fprintf(out, "%s\n", encoder_command(options).c_str());
-    if (piped || std::fflush(stdout) == 0) return true;
-    capture_message(stderr, "cannot write to standard output: %s\n", std::strerror(errno));
-    return false;
+        std::fprintf(stderr, "%s\n", encoder_command(options).c_str());
 }
 
 // A WAV file is written under a hidden name; a device, or the WAV that the reader
@@ -334,9 +334,11 @@ int run_capture(const CaptureOptions& options)
         i_release_stop_signals();
         // Stopped while a named pipe waited for its reader: nothing was made.
         if (output_stream_end() != StreamWrite::stopped) return 1;
-        return report(options, 0, 0, true) ? 128 + i_stop_signal() : 1;
+        report(options, 0, 0, true);
+        return 128 + i_stop_signal();
     }
-    progress_start(options.frames > 0 ? options.frames - options.skip : 0);
+    uint32_t last = last_frame_of(options);
+    progress_start(last > options.skip ? last - options.skip : 0);
     drive_intro(options, run.start_time);
     manifest_samples_end();
     bool ok = (run.audio_only || pool_finish()) && !run.failed;
@@ -372,6 +374,6 @@ int run_capture(const CaptureOptions& options)
         capture_message(stderr, "the reader of the video went away\n");
         return 1;
     }
-    if (!report(options, frames_written(), seconds, run.stop_signal != 0)) return 1;
+    report(options, frames_written(), seconds, run.stop_signal != 0);
     return run.stop_signal != 0 ? 128 + run.stop_signal : 0;
 }

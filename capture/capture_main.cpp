@@ -3,6 +3,7 @@
 #include "capture/capture_program.h"
 #include "capture/encoders/audio_encoder.h"
 #include "capture/encoders/video_encoder.h"
+#include "capture/intro_cycles.h"
 #include "platform/i_output_file.h"
 #include "platform/i_system.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
         if (i_is_terminal(stderr)) capture_message(stderr, "--help lists the options\n");
         return 2;
     }
-    if (options.help) return print_and_exit(capture_usage().c_str());
+    if (options.help) return print_and_exit((capture_usage() + cycles_text(options.fps)).c_str());
     if (options.version) return print_and_exit((std::string(capture_program) + " " MARIVANE_VERSION "\n").c_str());
     // A build without the video libraries says so before anything is made.
     std::string missing = video_encoder_missing(options.container);

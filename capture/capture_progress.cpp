@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +69,23 @@ std::string summary_text(uint32_t frames, const std::string& where, double secon
     double rate = frames / seconds;
     return text + ": " + fixed(rate, 0) + " frames per second, " + fixed(rate / frames_per_second(fps), 1) +
            "x real time at " + frame_rate_text(fps) + " fps";
+}
+
+std::string size_text(uint64_t bytes)
+{
+    const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) value /= 1024, ++unit;
+    std::string text = std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    return unit == 0 ? text : text + " (" + fixed(value, 1) + " " + units[unit] + ")";
+}
+
+std::string video_text(uint32_t frames, const FrameRate& fps, uint64_t bytes)
+{
+    double seconds = static_cast<double>(frames) * fps.seconds / fps.frames;
+    return std::to_string(frames) + (frames == 1 ? " frame, " : " frames, ") + fixed(seconds, 2) + " s at " +
+           frame_rate_text(fps) + " fps, " + size_text(bytes);
 }
 
 void progress_start(uint32_t total)

@@ -14,6 +14,10 @@ std::string progress_text(uint32_t done, uint32_t total, double seconds, double 
 // a run that a signal ended early starts with "interrupted: ".
 std::string summary_text(uint32_t frames, const std::string& where, double seconds, const FrameRate& fps,
                          bool interrupted = false);
+// "1234567 bytes (1.2 MiB)": the count, and in binary units from a KiB on.
+std::string size_text(uint64_t bytes);
+// "600 frames, 10.00 s at 60 fps, 1234567 bytes (1.2 MiB)": what the run wrote.
+std::string video_text(uint32_t frames, const FrameRate& fps, uint64_t bytes);
 
 // Starts the clock; the line is shown only if stderr is a terminal.
 void progress_start(uint32_t total);

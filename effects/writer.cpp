@@ -81,10 +81,8 @@ WriterState writer;
 namespace {
 
 constexpr uint8_t frame_index = 255;
-constexpr int32_t hold_limit = 5;
 constexpr int32_t box_left = 200; // the box's place before its wobble
 constexpr int32_t box_top = 52;
-constexpr int32_t last_wipe_row = writer_page_height - 2; // the last step of two rows
 
 enum Heading : int32_t { heading_right, heading_down, heading_left, heading_up };
 constexpr int32_t step_column[4] = {1, 0, -1, 0};

@@ -21,6 +21,8 @@ extern SpiralCell spiral_order[page_cells];
 extern const char writer_text[4 * page_cells + 1];
 
 constexpr int32_t page_count = 4;
+constexpr int32_t hold_limit = 5; // whole seconds of the wall clock a typed page stays
+constexpr int32_t last_wipe_row = writer_page_height - 2; // the last step of two rows
 // The part of writer_surface copied as the box.
 constexpr Rect writer_rect{0, 0, writer_page_width, writer_page_height};
 

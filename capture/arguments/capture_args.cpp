@@ -19,10 +19,11 @@ struct UsageForms {
 
 const UsageForms usage_intro = {
     "  every presented frame: as a finished video with its music, or as PNG frames\n"
-    "  or a y4m stream, after which it prints one ffmpeg command line that joins\n"
-    "  them and the music into a video.\n",
+    "  or a y4m stream, after which it prints (on standard error) one ffmpeg\n"
+    "  command line that joins them and the music into a video.\n",
     "  every presented frame as PNG frames or a y4m stream, after which it prints\n"
-    "  one ffmpeg command line that joins them and the music into a video.\n"};
+    "  (on standard error) one ffmpeg command line that joins them and the music\n"
+    "  into a video.\n"};
 const UsageForms usage_video = {
     "  --video FILE       one video with the music, by the name's ending: .mp4 (H.264\n"
     "                     CRF 18, AAC 48 kHz, BT.709), .webm (VP9 and Opus),\n"
@@ -115,7 +116,12 @@ std::string build_usage()
     "  --press (or --press-at) is needed.\n"
     "  Without --audio the intro runs muted: no music is unpacked or mixed, and\n"
     "  the frames are the same.\n"
-    "  On a terminal a progress line runs on standard error. Ctrl+C (or SIGTERM,\n"
+    "  On a terminal a progress line runs on standard error, with the time left\n"
+    "  when the end is known (--frames, --duration, or a press: its farewell ends\n"
+    "  the intro 128 frames on). At the end a summary there gives the frames, their\n"
+    "  length, the bytes written, the speed and the options that repeat the run\n"
+    "  (--start-time as it was resolved, --fps, --press); standard output carries\n"
+    "  only the stream of --video -. Ctrl+C (or SIGTERM,\n"
     "  SIGHUP) ends the run after the frame in hand, with every file complete.\n"
     "  Exit status: 0 done, 1 an output could not be written, 2 bad arguments,\n"
     "  128 + the signal number when a signal ended the run.\n";

@@ -1,5 +1,6 @@
 #include "capture/outputs/capture_manifest.h"
 #include "capture/arguments/capture_rate.h"
+#include "capture/arguments/capture_repeat.h"
 #include "capture/arguments/capture_size.h"
 #include "capture/capture_program.h"
 #include "capture/outputs/png_frames.h"
@@ -45,8 +46,7 @@ Manifest manifest;
 // The options that make the same frames again.
 std::string header(const CaptureOptions& options, int64_t start_time)
 {
-    std::string text = std::string(capture_program) + " manifest 1 --start-time " + std::to_string(start_time) + " --fps " + frame_rate_text(options.fps);
-    for (uint32_t press : options.presses) text += " --press " + std::to_string(press);
+    std::string text = std::string(capture_program) + " manifest 1 " + repeat_options(options, start_time);
     if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
     if (options.size_width > 0)
         text += " --size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +

@@ -30,6 +30,7 @@ bool header_written = false;
 OutputKind kind = OutputKind::png_frames;
 VideoFormat container = VideoFormat::y4m; // an encoded video's
 StreamWrite stream_end = StreamWrite::done; // what ended the stream early, if anything
+uint64_t bytes_written = 0; // the frame files' or the stream's, as written
 
 void report_failure(const char* what, const std::string& name, int error)
 {
@@ -107,7 +108,10 @@ bool stream_write(const void* data, size_t size)
 {
     errno = 0;
     StreamWrite result = i_write_stream(stream, data, size);
-    if (result == StreamWrite::done) return true;
+    if (result == StreamWrite::done) {
+        bytes_written += size;
+        return true;
+    }
     if (result == StreamWrite::failed) report_failure("write the video to", stream_name, errno);
     stream_end = result;
     return false;
@@ -120,7 +124,9 @@ bool encode_png(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
 
 bool write_png(const CapturedFrame& frame, const std::vector<uint8_t>& bytes, void*)
 {
-    return write_whole_file(folder + "/" + frame_file_name(frame.index), bytes);
+    if (!write_whole_file(folder + "/" + frame_file_name(frame.index), bytes)) return false;
+    bytes_written += bytes.size();
+    return true;
 }
 
 bool encode_y4m(const CapturedFrame& frame, std::vector<uint8_t>& bytes, void*)
@@ -174,6 +180,7 @@ bool output_open(const CaptureOptions& options, int64_t start_time)
     made_folders.clear();
     header_written = false;
     stream_end = StreamWrite::done;
+    bytes_written = 0;
     kind = options.output;
     container = options.container;
     switch (kind) {
@@ -223,6 +230,15 @@ StreamWrite output_stream_end()
 bool output_place()
 {
     return place_staged(video_file);
+}
+
+uint64_t output_bytes()
+{
+    if (kind != OutputKind::encoded_video) return bytes_written;
+    // The muxer writes back into the file at its end: its size is the one to tell.
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(path_of(stream_name), error);
+    return error ? 0 : static_cast<uint64_t>(size);
 }
 
 void output_discard()

@@ -31,6 +31,9 @@ bool output_close();
 // After the close of a whole run (an interrupted one too): the video file, written
 // under a hidden name, takes its own; false (and why on stderr) when it cannot.
 bool output_place();
+// The bytes of the frame files or the stream this run wrote; an encoded video's file
+// size once placed.
+uint64_t output_bytes();
 // After a failed run or one that wrote no frame: removes the video file this run
 // made (a device or standard output is left alone), so no cut-off stream stays
 // behind, and the --out folders it made, if they are empty.

@@ -3,6 +3,7 @@
 add_executable(capture_tests
   ${CMAKE_CURRENT_LIST_DIR}/capture_args_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_audio_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_cycles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoding_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_fit_test.cpp

@@ -1,5 +1,6 @@
 // The capture tool's arguments: the sets it takes, the problem it names in each it
 // refuses, the values it keeps, its help, and how the tool ends on them.
+#include "capture/intro_cycles.h"
 #include "capture_fixture.h"
 
 using namespace capture_test;
@@ -252,8 +253,8 @@ TEST_F(CaptureRunTest, BadArgumentsAndHelp)
         std::string out;
     };
     const Case answers[] = {
-        {"--help", capture_usage()},
-        {"-h", capture_usage()},
+        {"--help", capture_usage() + cycles_text({60, 1})},
+        {"-h", capture_usage() + cycles_text({60, 1})},
         {"--version", std::string("marivane-capture ") + MARIVANE_VERSION + "\n"},
     };
     for (const Case& c : answers) {

@@ -243,7 +243,7 @@ TEST_P(CaptureFilesTest, LeavesWholeFilesOrNone)
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.label << ": " << err;
     }
 
-    long frames = frames_written(out);
+    long frames = frames_written(err);
     std::set<std::string> known = {"tool.out", "tool.err", "tmp"};
     for (const Expect& e : c.after) {
         fs::path file = dir / e.name;
@@ -315,12 +315,12 @@ TEST_F(CaptureRunTest, TwoRunsAtOneNameLeaveOneWholeFile)
         fs::rename(dir / "tool.out", dir / "first.out");
         ToolRun second = run_tool(std::string("--video same.mp4 --frames 30") + (race.overwrite ? " -y" : ""));
         EXPECT_EQ(second.status, 0) << second.err;
-        EXPECT_EQ(second.err, "");
+        EXPECT_EQ(second.err.find("marivane-capture: wrote 30 frames to same.mp4"), 0u) << second.err;
         kill(held, SIGTERM);
         EXPECT_EQ(wait_status(held), race.first_status);
         std::string first_err = read_text(dir / "first.err");
         EXPECT_NE(first_err.find(race.first_says), std::string::npos) << first_err;
-        long first_frames = frames_written(read_text(dir / "first.out"));
+        long first_frames = frames_written(read_text(dir / "first.err"));
         EXPECT_EQ(probed_frames(dir / "same.mp4"), race.first_wins ? first_frames : 30) << first_err;
         for (const std::string& name : entries_of(dir)) EXPECT_NE(name[0], '.') << name << " is left";
     }

@@ -194,8 +194,8 @@ TEST_F(CaptureRunTest, AStopSignalEndsTheWaitForAReaderOfTheNamedPipe)
         std::printf("no reader, signal %d: ended in %.3f s\n", number, ended.seconds);
         EXPECT_EQ(ended.status, 128 + number);
         EXPECT_LT(ended.seconds, 1.0) << "signal " << number;
-        EXPECT_EQ(interrupted_frames(read_text(dir / "tool.out")), 0) << read_text(dir / "tool.out");
-        EXPECT_EQ(read_text(dir / "tool.err"), "");
+        EXPECT_EQ(interrupted_frames(read_text(dir / "tool.err")), 0) << read_text(dir / "tool.err");
+        EXPECT_EQ(read_text(dir / "tool.out"), "");
         EXPECT_FALSE(fs::exists(dir / "m.wav")) << "signal " << number; // not yet made
         EXPECT_EQ(fs::status(dir / "v.fifo").type(), fs::file_type::fifo);
     }
@@ -343,7 +343,7 @@ TEST_F(CaptureRunTest, AStopSignalEndsTheRunOfAStalledReader)
         std::printf("stalled reader (%s): ended in %.3f s\n", what.c_str(), ended.seconds);
         EXPECT_EQ(ended.status, 128 + c.signal) << what;
         EXPECT_LT(ended.seconds, 1.0) << what;
-        std::string summary = read_text(dir / (piped ? "tool.err" : "tool.out"));
+        std::string summary = read_text(dir / "tool.err");
         EXPECT_EQ(interrupted_frames(summary), c.taken) << what << ": " << summary;
         expect_wav_in_step(dir / "m.wav", c.taken, what);
     }

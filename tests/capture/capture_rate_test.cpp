@@ -139,8 +139,8 @@ TEST_F(CaptureRunTest, RunsAtFractionalRates)
     // The PNG sequence has no rate of its own: the command gives it, and the video has it.
     ToolRun png = run_tool(std::string("--out f --frames 30 --fps 59.94") + fixed_start);
     ASSERT_EQ(png.status, 0) << png.err;
-    EXPECT_NE(png.out.find("at 60000/1001 fps"), std::string::npos) << png.out;
-    std::string last = printed_command(png.out);
+    EXPECT_NE(png.err.find("at 60000/1001 fps"), std::string::npos) << png.err;
+    std::string last = printed_command(png.err);
     ASSERT_EQ(last.rfind("ffmpeg -framerate 60000/1001 ", 0), 0u) << last;
     if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
         GTEST_SKIP() << "ffmpeg is not installed";

@@ -1,6 +1,7 @@
 // What the capture tool tells: the progress line (on a terminal only) and the
 // summary, the shell quoting and the encoder command it prints, and that command
 // making the video.
+#include "capture/arguments/capture_repeat.h"
 #include "capture/capture_progress.h"
 #include "capture_fixture.h"
 
@@ -99,9 +100,9 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
 {
     ToolRun quiet = run_tool(std::string("--out a --frames 120") + fixed_start);
     ASSERT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(quiet.out.find("marivane-capture: wrote 120 frames to a in "), 0u) << quiet.out;
-    EXPECT_NE(quiet.out.find(" frames per second, "), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err.find("marivane-capture: wrote 120 frames to a in "), 0u) << quiet.err;
+    EXPECT_NE(quiet.err.find(" frames per second, "), std::string::npos) << quiet.err;
     if (std::system("command -v script > /dev/null") != 0) GTEST_SKIP() << "no script(1) to give the tool a terminal";
     // script(1) runs the tool with a terminal as its stderr; stdout goes to a file.
     std::string inner = std::string(CAPTURE_TOOL) + " --out b --frames 1000 --threads 1" + fixed_start + " > b.out";
@@ -111,9 +112,8 @@ TEST_F(CaptureRunTest, TerminalsGetProgressButNoFrames)
     std::string terminal = read_text(dir / "terminal.txt");
     for (const char* part : {"\rmarivane-capture: frame ", "/1000  ", " fps  ", " left"})
         EXPECT_NE(terminal.find(part), std::string::npos) << part << " in " << terminal;
-    std::string out = read_text(dir / "b.out");
-    EXPECT_EQ(out.find("frame "), std::string::npos) << out; // never on stdout
-    EXPECT_NE(out.find("wrote 1000 frames"), std::string::npos) << out;
+    EXPECT_EQ(read_text(dir / "b.out"), ""); // never on stdout
+    EXPECT_NE(terminal.find("wrote 1000 frames"), std::string::npos) << terminal;
 
     // Nor does a stream of binary frames go to a terminal.
     std::string to_terminal = "cd " + shell_quoted(dir.string()) + " && script -qec " +
@@ -156,7 +156,8 @@ TEST_F(CaptureRunTest, EveryLineButTheCommandNamesTheTool)
         ToolRun run = run_tool(c.arguments, c.piped ? "> /dev/null" : "");
         unsetenv("TMPDIR");
         EXPECT_EQ(run.status, c.status) << run.err;
-        std::string& summary_stream = c.piped ? run.err : run.out;
+        EXPECT_EQ(run.out, "");
+        std::string& summary_stream = run.err;
         if (c.command) {
             std::string command = printed_command(summary_stream);
             EXPECT_EQ(command.rfind("ffmpeg ", 0), 0u) << summary_stream;
@@ -195,7 +196,7 @@ TEST_F(CaptureRunTest, ThePrintedCommandTakesAnyName)
     for (const Case& c : cases) {
         ToolRun run = run_tool(std::string(c.option) + " " + c.name + " --audio " + c.audio + " --frames 3" + fixed_start);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
-        std::string last = printed_command(run.out);
+        std::string last = printed_command(run.err);
         EXPECT_EQ(run_printed_command(last), 0) << last;
         std::string probe = "ffprobe -v error -show_entries stream=codec_type,nb_frames -of csv=p=0 " +
                             shell_quoted((dir / c.video).string()) + " > " + shell_quoted((dir / "probe.txt").string());
@@ -209,8 +210,8 @@ TEST_F(CaptureRunTest, ThePrintedCommandMakesTheVideo)
 {
     ToolRun run = run_tool(std::string("--out frames --frames 50 --fps 25 --audio music.wav") + fixed_start);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string last = printed_command(run.out);
-    ASSERT_EQ(last.rfind("ffmpeg ", 0), 0u) << run.out;
+    std::string last = printed_command(run.err);
+    ASSERT_EQ(last.rfind("ffmpeg ", 0), 0u) << run.err;
     if (std::system("command -v ffmpeg > /dev/null && command -v ffprobe > /dev/null") != 0)
         GTEST_SKIP() << "ffmpeg is not installed";
     ASSERT_EQ(run_printed_command(last), 0) << last;
@@ -240,4 +241,127 @@ TEST_F(CaptureRunTest, ThePrintedCommandMakesTheVideo)
     EXPECT_NEAR(rgb[at * 3], expected.red, 3);
     EXPECT_NEAR(rgb[at * 3 + 1], expected.green, 3);
     EXPECT_NEAR(rgb[at * 3 + 2], expected.blue, 3);
+}
+
+// The time left is known wherever the end is: --frames and --duration, or a press,
+// whose farewell closes the intro 128 frames on.
+TEST(CaptureReport, TheEndOfARunIsKnownFromItsPresses)
+{
+    struct Case {
+        std::vector<const char*> words;
+        uint32_t last, shown; // the last frame made, and the progress line's total
+    };
+    const Case cases[] = {
+        {{"--press-at", "60"}, 3728, 3728},
+        {{"--press-at", "1:00", "--from", "0:30"}, 3728, 1928},
+        {{"--press", "3601", "--press", "200"}, 327, 327},
+        {{"--press", "300", "--frames", "400"}, 400, 400},
+        {{"--press", "300", "--frames", "900"}, 427, 427},
+        {{"--duration", "10", "--from", "5"}, 900, 600},
+        {{"--frames", "600", "--fps", "50"}, 600, 600},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> words = {"--out", "f"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        CaptureOptions options;
+        ASSERT_EQ(parse(words, options), "") << c.words[1];
+        EXPECT_EQ(last_frame_of(options), c.last) << c.words[0] << " " << c.words[1];
+        uint32_t shown = last_frame_of(options) - options.skip;
+        EXPECT_EQ(shown, c.shown) << c.words[1];
+        EXPECT_NE(progress_text(10, shown, 1.0, 60).find(" left"), std::string::npos);
+    }
+}
+
+TEST(CaptureReport, WhatWasWritten)
+{
+    struct Case {
+        uint32_t frames;
+        FrameRate fps;
+        uint64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3728, {60, 1}, 70974223, "3728 frames, 62.13 s at 60 fps, 70974223 bytes (67.7 MiB)"},
+        {1, {60000, 1001}, 1, "1 frame, 0.02 s at 60000/1001 fps, 1 byte"},
+        {600, {25, 1}, 1023, "600 frames, 24.00 s at 25 fps, 1023 bytes"},
+        {0, {60, 1}, 1024, "0 frames, 0.00 s at 60 fps, 1024 bytes (1.0 KiB)"},
+        {100, {24, 1}, uint64_t{5} << 30, "100 frames, 4.17 s at 24 fps, 5368709120 bytes (5.0 GiB)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(video_text(c.frames, c.fps, c.bytes), c.text);
+}
+
+// Every line for a person goes to stderr, stdout carrying the stream or nothing; the
+// summary tells the frames, the length, the bytes and the options that repeat the run.
+TEST_F(CaptureRunTest, TheSummaryTellsItAllOnStandardError)
+{
+    struct Case {
+        const char* arguments;
+        const char* shell_tail;
+        const char* written; // the files whose bytes the summary counts
+        const char* repeat;
+    };
+    const Case cases[] = {
+        {"--out png --frames 30", "", "png", "--start-time 1000000000 --fps 60"},
+        {"--video v.y4m --press 20 --fps 50", "", "v.y4m", "--start-time 1000000000 --fps 50 --press 20"},
+        {"--video - --frames 3 --press-at 0.01", "> stream.y4m", "stream.y4m", "--start-time 1000000000 --fps 60 --press 2"},
+        {"--video v.mkv --frames 12 --fps 30000/1001", "", "v.mkv", "--start-time 1000000000 --fps 30000/1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = run_tool(std::string(c.arguments) + fixed_start, c.shell_tail);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        uint64_t bytes = 0;
+        fs::path written = dir / c.written;
+        if (fs::is_directory(written))
+            for (const fs::directory_entry& entry : fs::directory_iterator(written)) bytes += entry.file_size();
+        else
+            bytes = fs::file_size(written);
+        size_t at = run.err.find("marivane-capture: written: ");
+        ASSERT_NE(at, std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(" fps, " + std::to_string(bytes) + " bytes", at), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("marivane-capture: repeat with: " + std::string(c.repeat) + "\n"), std::string::npos)
+            << run.err;
+    }
+}
+
+namespace {
+
+// The options after "repeat with: " in a summary.
+std::string repeat_options_in(const std::string& summary)
+{
+    const std::string prefix = "repeat with: ";
+    size_t at = summary.find(prefix);
+    if (at == std::string::npos) return {};
+    at += prefix.size();
+    return summary.substr(at, summary.find('\n', at) - at);
+}
+
+} // namespace
+
+// A run without --start-time (the clock is now) is made again, byte for byte, from
+// the options its summary names, which its manifest's first line names too; an .mp4
+// as well, whose muxer writes no clock or random identifier.
+TEST_F(CaptureRunTest, TheRepeatOptionsMakeTheSameFrames)
+{
+    ToolRun first = run_tool("--out a --press-at 12 --manifest a.txt");
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string repeat = repeat_options_in(first.err);
+    ASSERT_NE(repeat, "") << first.err;
+    std::string manifest = read_text(dir / "a.txt");
+    EXPECT_EQ(manifest.rfind("marivane-capture manifest 1 " + repeat + " ", 0), 0u) << manifest.substr(0, 200);
+    ToolRun again = run_tool("--out b " + repeat);
+    ASSERT_EQ(again.status, 0) << again.err;
+    size_t frames = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / "a")) {
+        EXPECT_EQ(read_bytes(entry.path()), read_bytes(dir / "b" / entry.path().filename())) << entry.path();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 720u + 128);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "b"), fs::directory_iterator()), static_cast<long>(frames));
+
+    ToolRun video = run_tool("--video a.mp4 --frames 300");
+    ASSERT_EQ(video.status, 0) << video.err;
+    ASSERT_EQ(run_tool("--video b.mp4 --frames 300 " + repeat_options_in(video.err)).status, 0);
+    EXPECT_EQ(read_bytes(dir / "a.mp4"), read_bytes(dir / "b.mp4"));
 }

@@ -104,7 +104,7 @@ TEST_F(CaptureRunTest, TheY4mStreamHoldsTheFrames)
     ASSERT_EQ(run_tool(std::string("--out png --frames 3 --fps 50") + fixed_start).status, 0);
     ToolRun file = run_tool(std::string("--video v.y4m --frames 3 --fps 50") + fixed_start);
     ASSERT_EQ(file.status, 0) << file.err;
-    EXPECT_NE(file.out.find("wrote 3 frames to v.y4m"), std::string::npos);
+    EXPECT_NE(file.err.find("wrote 3 frames to v.y4m"), std::string::npos);
     ToolRun piped = run_tool(std::string("--video - --frames 3 --fps 50") + fixed_start, "> piped.y4m");
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_NE(piped.err.find("wrote 3 frames to standard output"), std::string::npos); // stdout is the stream

@@ -129,7 +129,7 @@ TEST_F(CaptureRunTest, ASegmentIsTheSpanOfAWholeCapture)
         ASSERT_EQ(full.status, 0) << full.err;
         ToolRun part = run_tool("--out part --audio part.wav -y " + std::string(c.span) + rate);
         ASSERT_EQ(part.status, 0) << c.span << ": " << part.err;
-        EXPECT_NE(part.out.find("wrote " + std::to_string(c.count) + " frames"), std::string::npos) << part.out;
+        EXPECT_NE(part.err.find("wrote " + std::to_string(c.count) + " frames"), std::string::npos) << part.err;
         for (uint32_t k = 1; k <= c.count; ++k) {
             std::vector<uint8_t> bytes = read_bytes(dir / "part" / frame_file_name(k));
             ASSERT_FALSE(bytes.empty()) << c.span << ", frame " << k;

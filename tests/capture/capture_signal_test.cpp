@@ -73,9 +73,10 @@ TEST_F(CaptureRunTest, AStopSignalEndsTheRunWithWholeFiles)
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << c.signal << " ended the process itself";
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
 
-        std::string out = read_text(dir / "tool.out");
+        EXPECT_EQ(read_text(dir / "tool.out"), "");
+        std::string out = read_text(dir / "tool.err");
         long written = interrupted_frames(out);
-        ASSERT_GT(written, 20) << out << read_text(dir / "tool.err");
+        ASSERT_GT(written, 20) << out;
         ASSERT_LT(written, 100000);
         auto frames = static_cast<uint32_t>(written);
         EXPECT_NE(out.find("\nffmpeg "), std::string::npos) << out; // the command for what there is

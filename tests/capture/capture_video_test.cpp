@@ -144,8 +144,8 @@ TEST_F(CaptureRunTest, EncodedVideosHoldTheFramesAndTheMusicInStep)
         fs::remove(dir / "m.wav");
         ToolRun run = run_tool(std::string("--video ") + c.name + " --audio m.wav" + rate_words(c.rate));
         ASSERT_EQ(run.status, 0) << what << ": " << run.err;
-        EXPECT_EQ(run.out.find("ffmpeg "), std::string::npos) << what << ": nothing is left to join: " << run.out;
-        EXPECT_EQ(run.out.rfind("marivane-capture: wrote 300 frames to " + std::string(c.name), 0), 0u) << run.out;
+        EXPECT_EQ(run.err.find("ffmpeg "), std::string::npos) << what << ": nothing is left to join: " << run.err;
+        EXPECT_EQ(run.err.rfind("marivane-capture: wrote 300 frames to " + std::string(c.name), 0), 0u) << run.err;
 
         EXPECT_EQ(lines_of(probe_stream(file, "v", "codec_type")).size() + lines_of(probe_stream(file, "a", "codec_type")).size(), 2u) << what;
         EXPECT_EQ(probe_stream(file, "v", "codec_name,pix_fmt,width,height"),
@@ -258,9 +258,10 @@ TEST_F(CaptureRunTest, AnInterruptedMp4PlaysToItsLastFrame)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-    std::string out = read_text(dir / "tool.out");
+    EXPECT_EQ(read_text(dir / "tool.out"), "");
+    std::string out = read_text(dir / "tool.err");
     const std::string interrupted = "marivane-capture: interrupted: wrote ";
-    ASSERT_EQ(out.rfind(interrupted, 0), 0u) << out << read_text(dir / "tool.err");
+    ASSERT_EQ(out.rfind(interrupted, 0), 0u) << out;
     long written = std::atol(out.c_str() + interrupted.size());
     ASSERT_GT(written, int(opening_frames)) << out;
     ASSERT_LT(written, 100000) << out;

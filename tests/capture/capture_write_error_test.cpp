@@ -25,7 +25,6 @@ TEST_F(CaptureRunTest, WriteFailuresAreErrors)
         {"--video /dev/full --frames 3", "", "cannot write the video to /dev/full: No space left on device"},
         {"--video - --frames 3", "> /dev/full", "cannot write the video to standard output: No space left"},
         {"--out png --frames 3 --audio /dev/full", "", "No space left on device"},
-        {"--out png2 --frames 3", "> /dev/full", "cannot write to standard output"},
         {"--video no-such-folder/v.y4m --frames 3", "", "cannot create the video file no-such-folder/v.y4m"},
         {"--out /dev/full/frames --frames 3", "", "cannot write to the folder /dev/full/frames"},
     };
