@@ -161,7 +161,8 @@ void report(const CaptureOptions& options, uint32_t frames, double seconds, bool
                                                                    : options.video_path;
     std::string summary = summary_text(frames, where, seconds, headless.rate, interrupted);
     capture_message(stderr, "%s\n", summary.c_str());
-    capture_message(stderr, "written: %s\n", video_text(frames, headless.rate, output_bytes()).c_str());
+    uint64_t bytes = options.output == OutputKind::audio_only ? file_bytes(options.audio_path) : output_bytes();
+    capture_message(stderr, "written: %s\n", video_text(frames, headless.rate, bytes).c_str());
     capture_message(stderr, "repeat with: %s\n", repeat_options(options, run.start_time).c_str());
     // An encoded video is finished; the frames and the stream still need ffmpeg, with
     // a command printed bare, for copying into a shell.

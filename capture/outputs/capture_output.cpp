@@ -232,13 +232,17 @@ bool output_place()
     return place_staged(video_file);
 }
 
+uint64_t file_bytes(const std::string& name)
+{
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(path_of(name), error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
 uint64_t output_bytes()
 {
-    if (kind != OutputKind::encoded_video) return bytes_written;
     // The muxer writes back into the file at its end: its size is the one to tell.
-    std::error_code error;
-    uintmax_t size = std::filesystem::file_size(path_of(stream_name), error);
-    return error ? 0 : static_cast<uint64_t>(size);
+    return kind == OutputKind::encoded_video ? file_bytes(stream_name) : bytes_written;
 }
 
 void output_discard()

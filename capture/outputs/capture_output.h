@@ -34,6 +34,8 @@ bool output_place();
 // The bytes of the frame files or the stream this run wrote; an encoded video's file
 // size once placed.
 uint64_t output_bytes();
+// The size of a finished file of the run (the music alone's), 0 when it cannot be read.
+uint64_t file_bytes(const std::string& name);
 // After a failed run or one that wrote no frame: removes the video file this run
 // made (a device or standard output is left alone), so no cut-off stream stays
 // behind, and the --out folders it made, if they are empty.

@@ -4,6 +4,7 @@
 #include "capture/arguments/audio_format.h"
 #include "capture_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace capture_test;
@@ -82,12 +83,15 @@ TEST_F(CaptureRunTest, TheMusicAloneIsTheMusicBesideTheFrames)
         for (const char* name : {"alone.wav", "alone.flac"}) {
             ToolRun alone = run_tool(std::string("--audio ") + name + common);
             ASSERT_EQ(alone.status, 0) << span.label << ", " << name << ": " << alone.err;
-            EXPECT_EQ(alone.err, "") << span.label << ", " << name;
-            // Nothing to join: the summary alone.
-            EXPECT_EQ(alone.out, "marivane-capture: wrote " + std::to_string(span.frames) + " frames to " + name +
-                                     alone.out.substr(alone.out.find(" in ")))
-                << span.label << ", " << name;
-            EXPECT_EQ(alone.out.find('\n'), alone.out.size() - 1) << alone.out;
+            EXPECT_EQ(alone.out, "") << span.label << ", " << name;
+            // Nothing to join: the summary alone, its file's size and the repeat options.
+            const std::string wrote = "marivane-capture: wrote " + std::to_string(span.frames) + " frames to " + name + " in ";
+            EXPECT_EQ(alone.err.substr(0, wrote.size()), wrote) << span.label << ", " << name;
+            EXPECT_NE(alone.err.find(", " + std::to_string(fs::file_size(dir / name)) + " bytes"), std::string::npos)
+                << alone.err;
+            EXPECT_NE(alone.err.find("\nmarivane-capture: repeat with: --start-time 1000000000 "), std::string::npos)
+                << alone.err;
+            EXPECT_EQ(std::count(alone.err.begin(), alone.err.end(), '\n'), 3) << alone.err;
             if (name == std::string("alone.wav")) EXPECT_EQ(read_bytes(dir / name), want) << span.label;
             else EXPECT_EQ(decoded_flac(dir / name), wav.samples) << span.label << ": the FLAC alone";
         }

@@ -134,9 +134,11 @@ done
 cd "$work/no-temp/windows" || exit 1
 wine "$windows_capture" --frames 3 --out fr --audio t.wav > out.log 2> err.log
 rc=$?
-said=$(tr -d '\r' < err.log)
-[ "$rc" = "$linux_rc" ] && [ "$said" = "$(cat ../linux/err.log)" ] && [ "$(wc -l < err.log)" = 1 ] \
+# The one line about it, before the summary both write on standard error.
+said=$(tr -d '\r' < err.log | head -n 1)
+linux_said=$(head -n 1 ../linux/err.log)
+[ "$rc" = "$linux_rc" ] && [ "$said" = "$linux_said" ] && [ "$(grep -c 'temporary' err.log)" = 1 ] \
     && pass "no temporary folder: exit $rc, $said" \
-    || fail "no temporary folder: exit $rc (Linux $linux_rc), said '$said' (Linux '$(cat ../linux/err.log)')"
+    || fail "no temporary folder: exit $rc (Linux $linux_rc), said '$said' (Linux '$linux_said')"
 
 finish
