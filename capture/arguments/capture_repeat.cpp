@@ -10,6 +10,19 @@ std::string repeat_options(const CaptureOptions& options, int64_t start_time)
     return text;
 }
 
+std::string frame_options(const CaptureOptions& options, bool with_count)
+{
+    std::string text;
+    if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
+    if (with_count && options.frames > 0) text += " --frames " + std::to_string(options.frames);
+    if (options.size_width > 0)
+        text += " --size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +
+                (options.fit == FrameFit::sharp ? " --fit sharp" : "");
+    else
+        text += " --scale " + std::to_string(options.scale);
+    return text;
+}
+
 uint32_t last_frame_of(const CaptureOptions& options)
 {
     uint32_t last = options.frames;

@@ -46,14 +46,8 @@ Manifest manifest;
 // The options that make the same frames again.
 std::string header(const CaptureOptions& options, int64_t start_time)
 {
-    std::string text = std::string(capture_program) + " manifest 1 " + repeat_options(options, start_time);
-    if (options.skip > 0) text += " --from " + std::to_string(options.skip) + "f";
-    if (options.size_width > 0)
-        text += " --size " + std::to_string(options.size_width) + "x" + std::to_string(options.size_height) +
-                (options.fit == FrameFit::sharp ? " --fit sharp" : "");
-    else
-        text += " --scale " + std::to_string(options.scale);
-    return text + "\n";
+    return std::string(capture_program) + " manifest 1 " + repeat_options(options, start_time) +
+           frame_options(options, false) + "\n";
 }
 
 // The start of the run's frame `present` (counted from 1) in seconds, as an exact
