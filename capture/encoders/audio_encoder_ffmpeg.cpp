@@ -2,6 +2,7 @@
 // mixed, a whole encoder frame at a time, into a file of our own making: libavformat
 // writes and seeks through callbacks onto it (the header's totals come last).
 #include "capture/capture_program.h"
+#include "capture/encoders/av_failure.h"
 #include "capture/encoders/audio_encoder.h"
 #include "platform/i_audio.h"
 #include "platform/i_output_file.h"
@@ -38,11 +39,7 @@ FlacFile flac;
 
 bool fail(const char* what, int error)
 {
-    if (!flac.failed) {
-        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(error, reason, sizeof reason);
-        capture_message(stderr, "cannot %s %s: %s\n", what, flac.name.c_str(), reason);
-    }
+    if (!flac.failed) say_av_failure(what, flac.name, error);
     flac.failed = true;
     return false;
 }

@@ -2,6 +2,7 @@
 // writer, in frame order; the music from the mixing, handed over under a lock and
 // encoded with the next picture, so that libavformat interleaves both by time.
 #include "capture/capture_program.h"
+#include "capture/encoders/av_failure.h"
 #include "capture/encoders/video_encoder.h"
 #include "capture/encoders/video_cover.h"
 #include "capture/encoders/video_file_io.h"
@@ -84,11 +85,7 @@ void log_line(void* context, int level, const char* format, va_list arguments)
 
 bool fail(const char* what, int error)
 {
-    if (!video.failed) {
-        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(error, reason, sizeof reason);
-        capture_message(stderr, "cannot %s %s: %s\n", what, video.name.c_str(), reason);
-    }
+    if (!video.failed) say_av_failure(what, video.name, error);
     video.failed = true;
     return false;
 }
